@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// The system's dialogs, behind one interface so that tests can answer them and read back
+// what was asked. The program uses dialogs() everywhere; tests install their own.
+class Dialogs {
+public:
+    enum class Icon { None, Information, Question, Warning, Critical };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Answer { Ok, Cancel, Yes, No, Closed };
+
+    struct FileRequest {
+        QString title;
+        QString filter;          // "Description|pattern|Description|pattern", as the program writes it
+        QString defaultSuffix;   // without the dot; empty for none
+        QString fileName;        // proposed name or folder
+        bool mustExist = false;  // open: the file must exist
+    };
+
+    virtual ~Dialogs() = default;
+
+    // A message box; the title defaults to the application's title when empty.
+    virtual Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
+                           Buttons buttons, Answer defaultAnswer) = 0;
+    // The chosen file's full path, or nothing on cancel.
+    virtual std::optional<QString> openFile(QWidget *parent, const FileRequest &request) = 0;
+    virtual std::optional<QString> saveFile(QWidget *parent, const FileRequest &request) = 0;
+    // The text typed, or nothing on cancel.
+    virtual std::optional<QString> inputBox(QWidget *parent, const QString &prompt,
+                                            const QString &title, const QString &defaultText) = 0;
+    // The colour chosen, or nothing on cancel.
+    virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &preset) = 0;
+
+    // Shorthand for a message with an OK button only.
+    void inform(QWidget *parent, const QString &text, const QString &title = {},
+                Icon icon = Icon::None)
+    {
+        message(parent, text, title, icon, Buttons::Ok, Answer::Ok);
+    }
+};
+
+Dialogs &dialogs();
+// Installs other dialogs (tests); nullptr goes back to the system's.
+void setDialogs(Dialogs *replacement);
+
+// "Fiche de Perso (*.fdp)|*.fdp" -> "Fiche de Perso (*.fdp)": the filter as Qt's dialogs take it.
+QString qtFileFilter(const QString &filter);

@@ -1,0 +1,139 @@
+#include "platform/ui/dialogs.h"
+
+#include "platform/apptitle.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon toQt(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Question: return QMessageBox::Question;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Critical: return QMessageBox::Critical;
+    case Dialogs::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class QtDialogs final : public Dialogs {
+public:
+    Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
+                   Buttons buttons, Answer defaultAnswer) override
+    {
+        QMessageBox box(toQt(icon), title.isEmpty() ? AppTitle : title, text, QMessageBox::NoButton,
+                        parent);
+        struct Choice { Answer answer; QString caption; QMessageBox::ButtonRole role; };
+        QList<Choice> choices;
+        switch (buttons) {
+        case Buttons::Ok: choices = {{Answer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole}}; break;
+        case Buttons::OkCancel:
+            choices = {{Answer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole},
+                       {Answer::Cancel, QStringLiteral("Annuler"), QMessageBox::RejectRole}};
+            break;
+        case Buttons::YesNo:
+            choices = {{Answer::Yes, QStringLiteral("&Oui"), QMessageBox::YesRole},
+                       {Answer::No, QStringLiteral("&Non"), QMessageBox::NoRole}};
+            break;
+        case Buttons::YesNoCancel:
+            choices = {{Answer::Yes, QStringLiteral("&Oui"), QMessageBox::YesRole},
+                       {Answer::No, QStringLiteral("&Non"), QMessageBox::NoRole},
+                       {Answer::Cancel, QStringLiteral("Annuler"), QMessageBox::RejectRole}};
+            break;
+        }
+        QList<QPair<QAbstractButton *, Answer>> made;
+        for (const Choice &c : choices) {
+            QPushButton *b = box.addButton(c.caption, c.role);
+            made.append({b, c.answer});
+            if (c.answer == defaultAnswer)
+                box.setDefaultButton(b);
+        }
+        box.exec();
+        for (const auto &[button, answer] : made)
+            if (box.clickedButton() == button)
+                return answer;
+        return Answer::Closed;
+    }
+
+    std::optional<QString> openFile(QWidget *parent, const FileRequest &request) override
+    {
+        QFileDialog dialog(parent, request.title, request.fileName, qtFileFilter(request.filter));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (!request.defaultSuffix.isEmpty())
+            dialog.setDefaultSuffix(request.defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
+    std::optional<QString> saveFile(QWidget *parent, const FileRequest &request) override
+    {
+        QFileDialog dialog(parent, request.title, request.fileName, qtFileFilter(request.filter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!request.defaultSuffix.isEmpty())
+            dialog.setDefaultSuffix(request.defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
+    std::optional<QString> inputBox(QWidget *parent, const QString &prompt, const QString &title,
+                                    const QString &defaultText) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, title.isEmpty() ? AppTitle : title, prompt,
+                                                   QLineEdit::Normal, defaultText, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    std::optional<QColor> chooseColor(QWidget *parent, const QColor &preset) override
+    {
+        QColorDialog dialog(preset, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.selectedColor();
+    }
+};
+
+Dialogs *&current()
+{
+    static Dialogs *replacement = nullptr;
+    return replacement;
+}
+
+}  // namespace
+
+Dialogs &dialogs()
+{
+    static QtDialogs system;
+    return current() ? *current() : system;
+}
+
+void setDialogs(Dialogs *replacement)
+{
+    current() = replacement;
+}
+
+QString qtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString &description = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        // A description that already names its patterns in brackets is kept as it is.
+        out << (description.contains(QLatin1Char('(')) ? description
+                                                        : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return out.join(QStringLiteral(";;"));
+}

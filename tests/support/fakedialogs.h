@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/ui/dialogs.h"
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+
+// Dialogs that answer from queues and remember what they were asked. Installs itself for the
+// life of the object.
+class FakeDialogs final : public Dialogs {
+public:
+    struct Message {
+        QString text;
+        QString title;
+        Icon icon;
+        Buttons buttons;
+        Answer defaultAnswer;
+    };
+
+    FakeDialogs() { setDialogs(this); }
+    ~FakeDialogs() override { setDialogs(nullptr); }
+
+    // Answers given in turn; when a queue is empty: Ok/Closed, cancel, cancel, cancel.
+    std::deque<Answer> messageAnswers;
+    std::deque<std::optional<QString>> fileAnswers;
+    std::deque<std::optional<QString>> inputAnswers;
+    std::deque<std::optional<QColor>> colorAnswers;
+
+    QList<Message> messages;
+    QList<FileRequest> fileRequests;
+    QList<QColor> colorPresets;
+    QStringList inputPrompts;
+
+    Answer message(QWidget *, const QString &text, const QString &title, Icon icon, Buttons buttons,
+                   Answer defaultAnswer) override
+    {
+        messages.append({text, title, icon, buttons, defaultAnswer});
+        if (messageAnswers.empty())
+            return buttons == Buttons::Ok ? Answer::Ok : Answer::Closed;
+        const Answer a = messageAnswers.front();
+        messageAnswers.pop_front();
+        return a;
+    }
+
+    std::optional<QString> openFile(QWidget *, const FileRequest &request) override
+    {
+        fileRequests.append(request);
+        return next(fileAnswers);
+    }
+
+    std::optional<QString> saveFile(QWidget *, const FileRequest &request) override
+    {
+        fileRequests.append(request);
+        return next(fileAnswers);
+    }
+
+    std::optional<QString> inputBox(QWidget *, const QString &prompt, const QString &, const QString &) override
+    {
+        inputPrompts.append(prompt);
+        return next(inputAnswers);
+    }
+
+    std::optional<QColor> chooseColor(QWidget *, const QColor &preset) override
+    {
+        colorPresets.append(preset);
+        return next(colorAnswers);
+    }
+
+private:
+    template <typename T>
+    static std::optional<T> next(std::deque<std::optional<T>> &queue)
+    {
+        if (queue.empty())
+            return std::nullopt;
+        std::optional<T> v = queue.front();
+        queue.pop_front();
+        return v;
+    }
+};
