@@ -1,0 +1,449 @@
+#include "shell/mainwindow.h"
+
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "platform/ui/dialogs.h"
+#include "shell/statusclock.h"
+#include "shell/windowarrangement.h"
+#include "sheet/sheetwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <functional>
+
+namespace {
+
+const QString SettingsSection = QStringLiteral("Settings");
+
+// The stored placement, in twips, and its defaults on a first start.
+struct PlacementKey {
+    const char *key;
+    double defaultTwips;
+};
+constexpr PlacementKey MainLeft{"MainLeft", 1000};
+constexpr PlacementKey MainTop{"MainTop", 1000};
+constexpr PlacementKey MainWidth{"MainWidth", 6500};
+constexpr PlacementKey MainHeight{"MainHeight", 6500};
+
+double readPlacement(const PlacementKey &k)
+{
+    return Settings::number(SettingsSection, QString::fromLatin1(k.key), k.defaultTwips);
+}
+
+void writePlacement(const PlacementKey &k, int pixels)
+{
+    Settings::setValue(SettingsSection, QString::fromLatin1(k.key),
+                       QString::number(Twips::fromPixels(pixels)));
+}
+
+QIcon icon(const QString &key)
+{
+    return QIcon(QStringLiteral(":/shell/icons/%1.svg").arg(key));
+}
+
+// The menu bar, item by item. A row whose parent is empty is a top-level menu; a row with
+// children is a submenu; "-" is a separator.
+struct MenuRow {
+    const char *name;
+    const char *caption;
+    const char *parent;
+    const char *shortcut = "";
+    bool hidden = false;
+};
+
+const MenuRow MenuTable[] = {
+    {"mnuFile", "&Fichier", ""},
+    {"mnuFileNew", "&Nouveau", "mnuFile"},
+    {"mnuFiche", "Fiche de Perso", "mnuFileNew"},
+    {"mnuScenario", "Scénario", "mnuFileNew"},
+    {"mnuFileOpen", "&Ouvrir", "mnuFile"},
+    {"mnuOpenFiche", "Fiche de Perso", "mnuFileOpen"},
+    {"mnuOpenScenario", "Scénario", "mnuFileOpen"},
+    {"mnuFileClose", "&Fermer", "mnuFile"},
+    {"mnuFileBar0", "-", "mnuFile"},
+    {"mnuFileSave", "&Enregistrer", "mnuFile"},
+    {"mnuFileSaveAs", "Enregistrer &sous...", "mnuFile"},
+    {"mnuFileBar1", "-", "mnuFile"},
+    {"mnuFileProperties", "&Propriétés", "mnuFile"},
+    {"mnuFileBar2", "-", "mnuFile"},
+    {"mnuFilePageSetup", "&Mise en page...", "mnuFile"},
+    {"mnuFilePrintPreview", "&Aperçu avant impression", "mnuFile"},
+    {"mnuFilePrint", "&Imprimer...", "mnuFile"},
+    {"mnuFileBar3", "-", "mnuFile"},
+    {"mnuFileMRU(1)", "", "mnuFile", "", true},
+    {"mnuFileMRU(2)", "", "mnuFile", "", true},
+    {"mnuFileMRU(3)", "", "mnuFile", "", true},
+    {"mnuFileBar4", "-", "mnuFile", "", true},
+    {"mnuFileExit", "&Quitter", "mnuFile"},
+    {"mnuEdit", "&Edition", ""},
+    {"mnuEditCut", "&Couper", "mnuEdit", "Ctrl+X"},
+    {"mnuEditCopy", "C&opier", "mnuEdit", "Ctrl+C"},
+    {"mnuEditPaste", "Co&ller", "mnuEdit", "Ctrl+V"},
+    {"mnuView", "Affic&hage", ""},
+    {"mnuViewOptions", "&Options...", "mnuView"},
+    {"outils", "&Outils", ""},
+    {"database", "Base de données", "outils"},
+    {"mnuNewFiche", "Nouvelle fiche de perso", "outils"},
+    {"nomsarthurien", "&Générateur de noms arthuriens", "outils"},
+    {"mnuRencontre", "Générateur de rencontres", "outils"},
+    {"passé", "Générateur de passé", "outils"},
+    {"hiver", "Phase Hivernale", "outils"},
+    {"mnuNewScenario", "Nouveau scénario", "outils"},
+    {"dé", "Lancer de dés", "outils"},
+    {"mnuWindow", "Fe&nêtre", ""},
+    {"mnuWindowCascade", "&En cascade", "mnuWindow"},
+    {"mnuWindowTileHorizontal", "Mosaïque &horizontale", "mnuWindow"},
+    {"mnuWindowTileVertical", "Mosaïque &verticale", "mnuWindow"},
+    {"mnuWindowArrangeIcons", "&Réorganiser les icônes", "mnuWindow"},
+    {"mnuHelp", "&?", ""},
+    {"mnuHelpSearchForHelpOn", "A&ide sur...", "mnuHelp"},
+    {"mnuHelpBar0", "-", "mnuHelp"},
+    {"mnuHelpAbout", "À &propos de Torvale", "mnuHelp"},
+};
+
+// The main toolbar, button by button: key, picture, tooltip.
+struct ToolRow {
+    const char *key;
+    const char *icon;
+    const char *tooltip;
+};
+
+const ToolRow ToolTable[] = {
+    {"Nouveau", "New", "Nouveau"},
+    {"Ouvrir", "Open", "Ouvrir"},
+    {"Enregistrer", "Save", "Enregistrer"},
+    {"Imprimer", "Print", "Imprimer"},
+    {"Couper", "Cut", "Couper"},
+    {"Copier", "Copy", "Copier"},
+    {"Coller", "Paste", "Coller"},
+    {"basedonnee", "basedonnee", "Base de donnée"},
+    {"fiche2", "fiche2", "Fiche de Personnage"},
+    {"A", "A", "Générateur de noms arthuriens"},
+    {"drag", "drag", "Table des rencontres"},
+    {"SBW", "SBW", "Histoire du personnage"},
+    {"SNOW", "SNOW", "Phase hivernale"},
+    {"scenar", "scenar", "Editeur de scénario"},
+    {"de", "de", ""},
+    {"Aide", "Help", "Aide"},
+};
+
+const char *const FormatKeys[] = {"gras", "italic", "souligne"};
+
+}  // namespace
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral(" Le Torvale"));
+    setWindowIcon(icon(QStringLiteral("torvale")));
+
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->setBackground(palette().brush(QPalette::Dark));   // the application workspace
+    setCentralWidget(mdiArea_);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::documentActivated);
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createFormatBar();
+    createStatusBar();
+    resize(Twips::size(8148, 6120));
+}
+
+frmMain::~frmMain()
+{
+    // The area announces the activation changes of its closing windows: nobody listens any more.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+}
+
+QAction *frmMain::makeAction(const QString &name, const QString &caption, const QKeySequence &shortcut)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setShortcut(shortcut);
+    return a;
+}
+
+QAction *frmMain::action(const QString &name) const
+{
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+void frmMain::createActions()
+{
+    using Handler = std::function<void()>;
+    const auto placeholder = [this](const QString &text) {
+        return [this, text] { dialogs().inform(this, text); };
+    };
+    const QList<QPair<QString, Handler>> handlers = {
+        {"mnuFiche", [this] { NouvelleFiche(); }},
+        {"mnuScenario", [this] { NouveauScenario(); }},
+        {"mnuOpenFiche", [this] { OuvrirFiche(); }},
+        {"mnuOpenScenario", [this] { OuvrirScenario(); }},
+        {"mnuFileClose", placeholder(QStringLiteral("Ajouter le code de 'mnuFileClose_Click'."))},
+        {"mnuFileSave", [this] { Enregistrer(); }},
+        {"mnuFileSaveAs", [this] { EnregistrerSous(); }},
+        {"mnuFileProperties", placeholder(QStringLiteral("Ajouter le code de 'mnuFileProperties_Click'."))},
+        {"mnuFilePageSetup", [this] { MiseEnPage(); }},
+        {"mnuFilePrintPreview", placeholder(QStringLiteral("Option non disponible."))},
+        {"mnuFilePrint", [this] { Imprimer(); }},
+        {"mnuFileExit", [this] { close(); }},
+        {"mnuEditCut", [this] { Couper(); }},
+        {"mnuEditCopy", [this] { Copier(); }},
+        {"mnuEditPaste", [this] { Coller(); }},
+        {"mnuViewOptions", [this] { AfficherOptions(); }},
+        {"database", [this] { AfficherBaseDonnees(); }},
+        {"mnuNewFiche", [this] { NouvelleFiche(); }},
+        {"nomsarthurien", [this] { AfficherGenerateurNoms(); }},
+        {"mnuRencontre", [this] { AfficherRencontres(); }},
+        {"passé", [this] { AfficherPasse(); }},
+        {"hiver", [this] { AfficherHiver(); }},
+        {"mnuNewScenario", [this] { NouveauScenario(); }},
+        {"dé", [this] { AfficherDes(); }},
+        {"mnuWindowCascade", [this] { mdiArea_->cascadeSubWindows(); }},
+        {"mnuWindowTileHorizontal", [this] { tileHorizontally(mdiArea_); }},
+        {"mnuWindowTileVertical", [this] { tileVertically(mdiArea_); }},
+        {"mnuWindowArrangeIcons", [this] { arrangeIcons(mdiArea_); }},
+        {"mnuHelpSearchForHelpOn", [this] { AideSur(); }},
+        {"mnuHelpAbout", [this] { AfficherAPropos(); }},
+    };
+
+    for (const MenuRow &row : MenuTable) {
+        const QString name = QString::fromUtf8(row.name);
+        const QString caption = QString::fromUtf8(row.caption);
+        const bool isMenu = std::any_of(std::begin(MenuTable), std::end(MenuTable),
+                                        [&](const MenuRow &r) { return name == QString::fromUtf8(r.parent); });
+        if (isMenu)
+            continue;   // menus are made by createMenus
+        QAction *a = makeAction(name, caption, QKeySequence(QString::fromLatin1(row.shortcut)));
+        a->setSeparator(caption == QLatin1String("-"));
+        a->setVisible(!row.hidden);
+        for (const auto &[handlerName, handler] : handlers)
+            if (handlerName == name)
+                connect(a, &QAction::triggered, this, handler);
+    }
+}
+
+void frmMain::createMenus()
+{
+    QHash<QString, QMenu *> menus;
+    for (const MenuRow &row : MenuTable) {
+        const QString name = QString::fromUtf8(row.name);
+        const QString parentName = QString::fromUtf8(row.parent);
+        QAction *item = action(name);
+        if (!item) {   // a menu or a submenu
+            QMenu *menu = parentName.isEmpty() ? menuBar()->addMenu(QString::fromUtf8(row.caption))
+                                               : menus.value(parentName)->addMenu(QString::fromUtf8(row.caption));
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            menus.insert(name, menu);
+            continue;
+        }
+        menus.value(parentName)->addAction(item);
+    }
+    windowMenu_ = menus.value(QStringLiteral("mnuWindow"));
+    connect(windowMenu_, &QMenu::aboutToShow, this, &frmMain::updateWindowMenu);
+}
+
+void frmMain::createToolBars()
+{
+    QToolBar *bar = addToolBar(QString());
+    bar->setObjectName(QStringLiteral("tbToolBar"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(16, 16));
+    for (const ToolRow &row : ToolTable) {
+        // The key names the button; the text stays empty so that only the tooltip shows.
+        QAction *a = bar->addAction(icon(QString::fromLatin1(row.icon)), QString());
+        a->setObjectName(QString::fromLatin1(row.key));
+        a->setToolTip(QString::fromUtf8(row.tooltip));
+    }
+    connect(bar, &QToolBar::actionTriggered, this, &frmMain::onToolButton);
+}
+
+void frmMain::onToolButton(QAction *button)
+{
+    const QString key = button->objectName();
+    // Every button but "Ouvrir" runs the command of a menu item.
+    static const QHash<QString, QString> sameAs = {
+        {"Nouveau", "mnuScenario"},      {"Enregistrer", "mnuFileSave"}, {"Imprimer", "mnuFilePrint"},
+        {"Couper", "mnuEditCut"},        {"Copier", "mnuEditCopy"},      {"Coller", "mnuEditPaste"},
+        {"basedonnee", "database"},      {"fiche2", "mnuFiche"},         {"A", "nomsarthurien"},
+        {"drag", "mnuRencontre"},        {"SBW", "passé"},               {"SNOW", "hiver"},
+        {"scenar", "mnuNewScenario"},    {"de", "dé"},                   {"Aide", "mnuHelpAbout"},
+    };
+    const QString command = sameAs.value(key);
+    if (QAction *item = command.isEmpty() ? nullptr : action(command))
+        item->trigger();
+}
+
+void frmMain::createFormatBar()
+{
+    addToolBarBreak();
+    QToolBar *bar = addToolBar(QString());
+    bar->setObjectName(QStringLiteral("rtftoolbar"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(16, 16));
+
+    QFont small(QStringLiteral("MS Sans Serif"));
+    small.setPointSizeF(6.6);
+
+    Combo2 = new QComboBox(bar);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setEditable(true);
+    Combo2->setInsertPolicy(QComboBox::NoInsert);
+    Combo2->setFixedWidth(Twips::toPixels(1932));
+    Combo2->setFont(small);
+    Combo2->setEditText(QStringLiteral("police"));
+
+    Combo1 = new QComboBox(bar);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setFixedWidth(Twips::toPixels(510));
+    Combo1->setFont(small);
+    Combo1->setEditText(QStringLiteral("6"));
+
+    bar->addWidget(Combo2);
+    bar->addWidget(Combo1);
+    connect(Combo2, &QComboBox::activated, this, [this] { ChoisirPolice(); });
+    connect(Combo1, &QComboBox::activated, this, [this] { ChoisirTaille(); });
+
+    for (const char *key : FormatKeys) {
+        QAction *a = bar->addAction(icon(QString::fromLatin1(key)), QString());
+        a->setObjectName(QString::fromLatin1(key));
+        connect(a, &QAction::triggered, this, [this, key] { Formater(QString::fromLatin1(key)); });
+    }
+}
+
+void frmMain::createStatusBar()
+{
+    statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
+    statusBar()->addWidget(new StatusTextPanel(QStringLiteral("État"), statusBar()), 1);
+    statusBar()->addPermanentWidget(new StatusClock(StatusClock::Date, statusBar()));
+    statusBar()->addPermanentWidget(new StatusClock(StatusClock::Time, statusBar()));
+}
+
+QStringList frmMain::fontNames() const
+{
+    QStringList names;
+    names.reserve(Combo2->count());
+    for (int i = 0; i < Combo2->count(); ++i)
+        names << Combo2->itemText(i);
+    return names;
+}
+
+bool frmMain::load()
+{
+    if (!instance_.acquire()) {
+        dialogs().inform(this, QStringLiteral("Le Torvale est déjà en cours d'exécution"));
+        return false;
+    }
+    readSettings();
+    return true;
+}
+
+void frmMain::readSettings()
+{
+    move(Twips::toPixels(readPlacement(MainLeft)), Twips::toPixels(readPlacement(MainTop)));
+    resize(Twips::toPixels(readPlacement(MainWidth)), Twips::toPixels(readPlacement(MainHeight)));
+}
+
+void frmMain::writeSettings()
+{
+    // A maximised window stores its maximised rectangle; a minimised one stores nothing.
+    if (isMinimized())
+        return;
+    const QRect r = geometry();
+    const QPoint topLeft = pos();
+    writePlacement(MainLeft, topLeft.x());
+    writePlacement(MainTop, topLeft.y());
+    writePlacement(MainWidth, r.width());
+    writePlacement(MainHeight, r.height());
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (!closeAllDocuments()) {
+        event->ignore();
+        return;
+    }
+    writeSettings();
+    instance_.release();
+    event->accept();
+}
+
+bool frmMain::closeAllDocuments()
+{
+    // The first document that refuses to close stops the closing; those already closed stay closed.
+    for (QMdiSubWindow *window : mdiArea_->subWindowList()) {
+        if (!window->close())
+            return false;
+    }
+    return true;
+}
+
+void frmMain::addDocument(DocumentWindow *document, const QString &caption, const QString &iconKey,
+                          Qt::WindowFlags flags)
+{
+    document->setWindowTitle(caption);
+    document->setWindowIcon(icon(iconKey));
+    QMdiSubWindow *window = mdiArea_->addSubWindow(document, flags);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    document->show();
+    mdiArea_->setActiveSubWindow(window);
+}
+
+fdpForm1 *frmMain::NouvelleFiche()
+{
+    ++sheetCounter_;
+    auto *sheet = new fdpForm1(fontNames());
+    // A fixed form: no maximise button.
+    addDocument(sheet, QStringLiteral("Fiche") + QString::number(sheetCounter_), QStringLiteral("sheet"),
+                Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    return sheet;
+}
+
+void frmMain::NouveauScenario()
+{
+    // The scenario editor comes with its own window; until then a new scenario opens nothing.
+}
+
+DocumentWindow *frmMain::activeDocument() const
+{
+    QMdiSubWindow *window = mdiArea_->activeSubWindow();
+    return window ? qobject_cast<DocumentWindow *>(window->widget()) : nullptr;
+}
+
+void frmMain::documentActivated(QMdiSubWindow *window)
+{
+    if (auto *document = window ? qobject_cast<DocumentWindow *>(window->widget()) : nullptr)
+        fenetre = document->kind();
+}
+
+void frmMain::updateWindowMenu()
+{
+    // Under the arrangement commands: a separator and one item per open document window.
+    qDeleteAll(windowListActions_);
+    windowListActions_.clear();
+    const QList<QMdiSubWindow *> windows = mdiArea_->subWindowList();
+    if (windows.isEmpty())
+        return;
+    windowListActions_ << windowMenu_->addSeparator();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow *window = windows.at(i);
+        QAction *item = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
+        item->setCheckable(true);
+        item->setChecked(window == mdiArea_->activeSubWindow());
+        connect(item, &QAction::triggered, this, [this, window] { mdiArea_->setActiveSubWindow(window); });
+        windowListActions_ << item;
+    }
+}

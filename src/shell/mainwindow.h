@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/singleinstance.h"
+#include "shell/documentwindow.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QComboBox;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class fdpForm1;
+
+// The main window: a multiple-document window that holds the character sheets and scenarios,
+// with the menu bar, the main and formatting toolbars and the status bar. It owns the font
+// lists Combo2 (names) and Combo1 (sizes) that the documents read.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The window's Load: refuses a second copy of the program (the message is shown and false is
+    // returned: the program then ends) and restores the stored placement.
+    bool load();
+
+    QComboBox *Combo1 = nullptr;   // font sizes
+    QComboBox *Combo2 = nullptr;   // font names
+    QMdiArea *mdiArea() const { return mdiArea_; }
+    QStringList fontNames() const;
+
+    // Kind of the document window activated last: 0 none yet, 1 scenario, 2 sheet. Never reset.
+    qint16 fenetre = DocumentWindow::None;
+    // Answer flags of the program's own message box.
+    bool bYes = false;
+    bool bNo = false;
+    bool bCancel = false;
+
+    fdpForm1 *NouvelleFiche();
+    void NouveauScenario();
+    DocumentWindow *activeDocument() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createFormatBar();
+    void createStatusBar();
+    void readSettings();
+    void writeSettings();
+    void addDocument(DocumentWindow *document, const QString &caption, const QString &icon,
+                     Qt::WindowFlags flags = Qt::SubWindow);
+    void updateWindowMenu();
+    void documentActivated(QMdiSubWindow *window);
+    void onToolButton(QAction *action);
+    bool closeAllDocuments();
+
+    QAction *action(const QString &name) const;
+    QAction *makeAction(const QString &name, const QString &caption,
+                        const QKeySequence &shortcut = {});
+
+    // Menu commands whose windows or document operations are not there yet do nothing.
+    void Enregistrer() {}
+    void EnregistrerSous() {}
+    void Imprimer() {}
+    void MiseEnPage() {}
+    void Couper() {}
+    void Copier() {}
+    void Coller() {}
+    void OuvrirFiche() {}
+    void OuvrirScenario() {}
+    void AfficherOptions() {}
+    void AideSur() {}
+    void AfficherAPropos() {}
+    void AfficherBaseDonnees() {}
+    void AfficherGenerateurNoms() {}
+    void AfficherRencontres() {}
+    void AfficherPasse() {}
+    void AfficherHiver() {}
+    void AfficherDes() {}
+    void ChoisirPolice() {}
+    void ChoisirTaille() {}
+    void Formater(const QString &) {}
+
+    QMdiArea *mdiArea_ = nullptr;
+    QMenu *windowMenu_ = nullptr;
+    QList<QAction *> windowListActions_;
+    int scenarioCounter_ = 0;
+    int sheetCounter_ = 0;
+    SingleInstance instance_;
+};

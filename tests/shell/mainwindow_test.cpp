@@ -1,0 +1,424 @@
+// The main window: menus, toolbars, font lists, placement, document windows.
+
+#include "platform/settings.h"
+#include "platform/singleinstance.h"
+#include "platform/twips.h"
+#include "shell/mainwindow.h"
+#include "shell/module1.h"
+#include "sheet/sheetwindow.h"
+#include "support/fakedialogs.h"
+
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A started main window, its splash wait skipped.
+std::unique_ptr<frmMain> startMain()
+{
+    Module1::StartOptions options;
+    options.wait = [](int) {};
+    frmMain *main = Module1::Demarrer(options);
+    if (main)
+        main->setAttribute(Qt::WA_DeleteOnClose, false);
+    return std::unique_ptr<frmMain>(main);
+}
+
+// Every item of a menu as "name|caption|shortcut", submenus as "name|caption>" then their items and "<".
+void describe(const QMenu *menu, QStringList &out)
+{
+    for (QAction *a : menu->actions()) {
+        if (QMenu *sub = a->menu()) {
+            out << a->objectName() + "|" + a->text() + ">";
+            describe(sub, out);
+            out << "<";
+        } else {
+            QString line = a->objectName() + "|" + (a->isSeparator() ? "-" : a->text());
+            if (!a->shortcut().isEmpty())
+                line += "|" + a->shortcut().toString();
+            if (!a->isVisible())
+                line += "|hidden";
+            out << line;
+        }
+    }
+}
+
+double storedTwips(const char *key)
+{
+    return Settings::number("Settings", key, -1);
+}
+
+}  // namespace
+
+TEST(MainWindow, MenuBarHasEveryItemInOrder)
+{
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    QStringList items;
+    for (QAction *top : main->menuBar()->actions()) {
+        items << top->objectName() + "|" + top->text() + ">";
+        describe(top->menu(), items);
+        items << "<";
+    }
+    const QStringList expected = {
+        "mnuFile|&Fichier>",
+        "mnuFileNew|&Nouveau>", "mnuFiche|Fiche de Perso", "mnuScenario|Scénario", "<",
+        "mnuFileOpen|&Ouvrir>", "mnuOpenFiche|Fiche de Perso", "mnuOpenScenario|Scénario", "<",
+        "mnuFileClose|&Fermer", "mnuFileBar0|-", "mnuFileSave|&Enregistrer",
+        "mnuFileSaveAs|Enregistrer &sous...", "mnuFileBar1|-", "mnuFileProperties|&Propriétés",
+        "mnuFileBar2|-", "mnuFilePageSetup|&Mise en page...",
+        "mnuFilePrintPreview|&Aperçu avant impression", "mnuFilePrint|&Imprimer...", "mnuFileBar3|-",
+        "mnuFileMRU(1)||hidden", "mnuFileMRU(2)||hidden", "mnuFileMRU(3)||hidden",
+        "mnuFileBar4|-|hidden", "mnuFileExit|&Quitter", "<",
+        "mnuEdit|&Edition>", "mnuEditCut|&Couper|Ctrl+X", "mnuEditCopy|C&opier|Ctrl+C",
+        "mnuEditPaste|Co&ller|Ctrl+V", "<",
+        "mnuView|Affic&hage>", "mnuViewOptions|&Options...", "<",
+        "outils|&Outils>", "database|Base de données", "mnuNewFiche|Nouvelle fiche de perso",
+        "nomsarthurien|&Générateur de noms arthuriens", "mnuRencontre|Générateur de rencontres",
+        "passé|Générateur de passé", "hiver|Phase Hivernale", "mnuNewScenario|Nouveau scénario",
+        "dé|Lancer de dés", "<",
+        "mnuWindow|Fe&nêtre>", "mnuWindowCascade|&En cascade",
+        "mnuWindowTileHorizontal|Mosaïque &horizontale", "mnuWindowTileVertical|Mosaïque &verticale",
+        "mnuWindowArrangeIcons|&Réorganiser les icônes", "<",
+        "mnuHelp|&?>", "mnuHelpSearchForHelpOn|A&ide sur...", "mnuHelpBar0|-",
+        "mnuHelpAbout|À &propos de Torvale", "<",
+    };
+    EXPECT_EQ(items, expected);
+}
+
+TEST(MainWindow, ToolbarsCarryTheirKeysTooltipsAndIcons)
+{
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    auto *bar = main->findChild<QToolBar *>("tbToolBar");
+    ASSERT_TRUE(bar);
+    QStringList keys;
+    for (QAction *a : bar->actions()) {
+        keys << a->objectName() + "|" + a->toolTip();
+        EXPECT_FALSE(a->icon().pixmap(16, 16).isNull()) << a->objectName().toStdString();
+    }
+    EXPECT_EQ(keys, QStringList({"Nouveau|Nouveau", "Ouvrir|Ouvrir", "Enregistrer|Enregistrer",
+                                 "Imprimer|Imprimer", "Couper|Couper", "Copier|Copier", "Coller|Coller",
+                                 "basedonnee|Base de donnée", "fiche2|Fiche de Personnage",
+                                 "A|Générateur de noms arthuriens", "drag|Table des rencontres",
+                                 "SBW|Histoire du personnage", "SNOW|Phase hivernale",
+                                 "scenar|Editeur de scénario", "de|", "Aide|Aide"}));
+
+    auto *format = main->findChild<QToolBar *>("rtftoolbar");
+    ASSERT_TRUE(format);
+    QStringList formatItems;
+    for (QAction *a : format->actions()) {
+        if (QWidget *w = format->widgetForAction(a); w && qobject_cast<QComboBox *>(w))
+            formatItems << w->objectName();
+        else
+            formatItems << a->objectName() + "|" + a->toolTip();
+    }
+    EXPECT_EQ(formatItems, QStringList({"Combo2", "Combo1", "gras|", "italic|", "souligne|"}));
+}
+
+TEST(MainWindow, ToolbarButtonsRunTheirCommands)
+{
+    FakeDialogs dialogs;
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    auto *bar = main->findChild<QToolBar *>("tbToolBar");
+    const auto click = [&](const char *key) { bar->findChild<QAction *>(key)->trigger(); };
+
+    click("Ouvrir");   // does nothing: files open through the menu only
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+
+    click("fiche2");
+    ASSERT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(main->mdiArea()->subWindowList().first()->windowTitle(), "Fiche1");
+}
+
+TEST(MainWindow, PlaceholderCommandsShowTheirMessage)
+{
+    FakeDialogs dialogs;
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    main->NouvelleFiche();
+    const QList<QPair<const char *, QString>> cases = {
+        {"mnuFileClose", "Ajouter le code de 'mnuFileClose_Click'."},
+        {"mnuFileProperties", "Ajouter le code de 'mnuFileProperties_Click'."},
+        {"mnuFilePrintPreview", "Option non disponible."},
+    };
+    for (const auto &[name, text] : cases) {
+        dialogs.messages.clear();
+        main->findChild<QAction *>(name)->trigger();
+        ASSERT_EQ(dialogs.messages.size(), 1) << name;
+        EXPECT_EQ(dialogs.messages[0].text, text);
+        EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::Ok);
+        EXPECT_TRUE(dialogs.messages[0].title.isEmpty());   // the application's title
+    }
+    // "&Fermer" closes nothing.
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+}
+
+TEST(MainWindow, FontListsAreFilledAtStart)
+{
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    QComboBox *sizes = main->Combo1;
+    ASSERT_EQ(sizes->count(), 34);
+    EXPECT_EQ(sizes->itemText(0), "6");
+    EXPECT_EQ(sizes->itemText(1), "8");
+    EXPECT_EQ(sizes->itemText(33), "72");
+    EXPECT_EQ(sizes->currentText(), "10");
+
+    QComboBox *names = main->Combo2;
+    ASSERT_GT(names->count(), 0);
+    QStringList entries = main->fontNames();
+    QStringList sorted = entries;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(entries, sorted);
+    EXPECT_EQ(entries.size(), QSet<QString>(entries.begin(), entries.end()).size());
+    // "Arial" shows even when no family of that name is installed.
+    EXPECT_EQ(names->currentText(), "Arial");
+}
+
+TEST(MainWindow, FontNameListIsRefilledFromEmptyAndShowsArial)
+{
+    QComboBox box;
+    box.setEditable(true);
+    box.addItem("Ancienne");
+    Module1::RemplirPolices(&box);
+    const int once = box.count();
+    EXPECT_EQ(box.findText("Ancienne"), -1);
+    box.setEditText("x");
+    Module1::RemplirPolices(&box);
+    EXPECT_EQ(box.count(), once);
+    // The text shows "Arial" whether or not a family of that name is in the list.
+    EXPECT_EQ(box.currentText(), "Arial");
+}
+
+TEST(MainWindow, FirstStartOpensAtTheDefaultPlacement)
+{
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->pos(), Twips::point(1000, 1000));
+    EXPECT_EQ(main->size(), Twips::size(6500, 6500));
+}
+
+TEST(MainWindow, PlacementIsStoredOnExitAndRestoredAtStart)
+{
+    {
+        auto main = startMain();
+        ASSERT_TRUE(main);
+        main->move(Twips::point(1500, 2250));
+        main->resize(Twips::size(9000, 7500));
+        EXPECT_TRUE(main->close());
+    }
+    EXPECT_DOUBLE_EQ(storedTwips("MainLeft"), Twips::fromPixels(Twips::toPixels(1500)));
+    EXPECT_DOUBLE_EQ(storedTwips("MainTop"), Twips::fromPixels(Twips::toPixels(2250)));
+    EXPECT_DOUBLE_EQ(storedTwips("MainWidth"), Twips::fromPixels(Twips::toPixels(9000)));
+    EXPECT_DOUBLE_EQ(storedTwips("MainHeight"), Twips::fromPixels(Twips::toPixels(7500)));
+
+    auto again = startMain();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pos(), Twips::point(1500, 2250));
+    EXPECT_EQ(again->size(), Twips::size(9000, 7500));
+}
+
+TEST(MainWindow, MinimisedExitKeepsTheStoredPlacement)
+{
+    Settings::setValue("Settings", "MainLeft", "3000");
+    Settings::setValue("Settings", "MainTop", "2000");
+    Settings::setValue("Settings", "MainWidth", "7000");
+    Settings::setValue("Settings", "MainHeight", "5000");
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    main->move(Twips::point(6000, 6000));
+    main->showMinimized();
+    ASSERT_TRUE(main->isMinimized());
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(Settings::value("Settings", "MainLeft"), "3000");
+    EXPECT_EQ(Settings::value("Settings", "MainTop"), "2000");
+    EXPECT_EQ(Settings::value("Settings", "MainWidth"), "7000");
+    EXPECT_EQ(Settings::value("Settings", "MainHeight"), "5000");
+}
+
+TEST(MainWindow, UnreadableStoredPlacementTakesTheDefaults)
+{
+    Settings::setValue("Settings", "MainLeft", "abc");
+    Settings::setValue("Settings", "MainWidth", "8000");
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->pos().x(), Twips::toPixels(1000));
+    EXPECT_EQ(main->width(), Twips::toPixels(8000));
+}
+
+TEST(MainWindow, SecondCopyIsRefusedWithItsMessage)
+{
+    SingleInstance first;
+    ASSERT_TRUE(first.acquire());
+    FakeDialogs dialogs;
+    bool waited = false;
+    Module1::StartOptions options;
+    options.wait = [&](int) { waited = true; };
+    EXPECT_EQ(Module1::Demarrer(options), nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, "Le Torvale est déjà en cours d'exécution");
+    EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::Ok);
+    EXPECT_FALSE(waited);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+
+    first.release();   // once the first copy has ended, a new one starts
+    auto main = startMain();
+    EXPECT_TRUE(main);
+}
+
+TEST(MainWindow, SplashStaysWhileTheWaitRunsThenTheMainWindowShows)
+{
+    int asked = -1;
+    bool splashShown = false;
+    bool mainShown = true;
+    bool listsFilled = false;
+    Module1::StartOptions options;
+    options.wait = [&](int ms) {
+        asked = ms;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "frmSplash")
+                splashShown = w->isVisible();
+            if (auto *m = qobject_cast<frmMain *>(w)) {
+                mainShown = m->isVisible();
+                listsFilled = m->Combo1->count() == 34 && m->Combo2->count() > 0;
+            }
+        }
+    };
+    std::unique_ptr<frmMain> main(Module1::Demarrer(options));
+    ASSERT_TRUE(main);
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(asked, 2000);
+    EXPECT_TRUE(splashShown);
+    EXPECT_FALSE(mainShown);
+    EXPECT_TRUE(listsFilled);
+    EXPECT_TRUE(main->isVisible());
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "frmSplash")
+            EXPECT_FALSE(w->isVisible());
+    }
+}
+
+TEST(MainWindow, WaitLetsEventsRunAndLastsItsTime)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    QElapsedTimer clock;
+    clock.start();
+    Module1::Attendre(50);
+    EXPECT_TRUE(ran);
+    EXPECT_GE(clock.elapsed(), 50);
+}
+
+TEST(MainWindow, StatusBarShowsStateDateAndTime)
+{
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    QStatusBar *bar = main->findChild<QStatusBar *>("sbStatusBar");
+    ASSERT_TRUE(bar);
+    QStringList texts;
+    for (QLabel *l : bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        texts << l->text();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], "État");
+    EXPECT_EQ(texts[1], QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_FALSE(texts[2].isEmpty());
+}
+
+TEST(MainWindow, NewSheetsAreNumberedAndSetTheDocumentKind)
+{
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->fenetre, 0);
+    main->findChild<QAction *>("mnuFiche")->trigger();
+    main->findChild<QAction *>("mnuNewFiche")->trigger();
+    const QList<QMdiSubWindow *> windows = main->mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0]->windowTitle(), "Fiche1");
+    EXPECT_EQ(windows[1]->windowTitle(), "Fiche2");
+    EXPECT_EQ(main->fenetre, DocumentWindow::Sheet);
+    EXPECT_EQ(main->activeDocument(), windows[1]->widget());
+
+    // Numbers are never reused.
+    windows[1]->close();
+    main->NouvelleFiche();
+    EXPECT_EQ(main->mdiArea()->subWindowList().last()->windowTitle(), "Fiche3");
+    EXPECT_EQ(main->fenetre, DocumentWindow::Sheet);   // never reset
+}
+
+TEST(MainWindow, WindowMenuListsTheOpenDocuments)
+{
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    main->NouvelleFiche();
+    main->NouvelleFiche();
+    auto *menu = main->findChild<QMenu *>("mnuWindow");
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(texts, QStringList({"&En cascade", "Mosaïque &horizontale", "Mosaïque &verticale",
+                                  "&Réorganiser les icônes", "-", "&1 Fiche1", "&2 Fiche2"}));
+    // Choosing an entry activates its window; reopening the menu does not pile up entries.
+    menu->actions()[5]->trigger();
+    EXPECT_EQ(main->mdiArea()->activeSubWindow()->windowTitle(), "Fiche1");
+    emit menu->aboutToShow();
+    EXPECT_EQ(menu->actions().size(), 7);
+}
+
+TEST(MainWindow, ArrangementCommandsPlaceTheDocuments)
+{
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    main->resize(1200, 1000);
+    main->NouvelleFiche();
+    main->NouvelleFiche();
+    const QList<QMdiSubWindow *> w = main->mdiArea()->subWindowList();
+    const auto trigger = [&](const char *name) { main->findChild<QAction *>(name)->trigger(); };
+
+    trigger("mnuWindowTileHorizontal");   // one above the other
+    EXPECT_EQ(w[0]->x(), w[1]->x());
+    EXPECT_LT(w[0]->y(), w[1]->y());
+
+    trigger("mnuWindowTileVertical");   // side by side
+    EXPECT_EQ(w[0]->y(), w[1]->y());
+    EXPECT_LT(w[0]->x(), w[1]->x());
+
+    trigger("mnuWindowCascade");
+    EXPECT_LT(w[0]->x(), w[1]->x());
+    EXPECT_LT(w[0]->y(), w[1]->y());
+
+    w[0]->showMinimized();
+    w[1]->showMinimized();
+    trigger("mnuWindowArrangeIcons");   // lined up along the bottom
+    EXPECT_EQ(w[0]->geometry().bottom(), w[1]->geometry().bottom());
+    EXPECT_NE(w[0]->x(), w[1]->x());
+}
+
+TEST(MainWindow, QuitClosesEveryDocument)
+{
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    main->NouvelleFiche();
+    main->NouvelleFiche();
+    main->findChild<QAction *>("mnuFileExit")->trigger();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+    EXPECT_NE(Settings::value("Settings", "MainLeft"), QString());
+}
