@@ -5,8 +5,16 @@
 #include <QSettings>
 
 namespace {
+QString &iniFile()
+{
+    static QString path;
+    return path;
+}
+
 QSettings store()
 {
+    if (!iniFile().isEmpty())
+        return QSettings(iniFile(), QSettings::IniFormat);
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, AppTitle, AppTitle);
 }
 
@@ -35,6 +43,11 @@ double number(const QString &section, const QString &key, double defaultValue)
     bool ok = false;
     const double v = value(section, key).trimmed().toDouble(&ok);
     return ok ? v : defaultValue;
+}
+
+void useFile(const QString &iniPath)
+{
+    iniFile() = iniPath;
 }
 
 }  // namespace Settings

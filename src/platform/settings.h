@@ -12,4 +12,7 @@ void setValue(const QString &section, const QString &key, const QString &value);
 // A number stored as text; the default when the key is absent or does not read as a number.
 double number(const QString &section, const QString &key, double defaultValue);
 
+// Keeps the settings in the given INI file instead of the user's store (tests); empty: the user's.
+void useFile(const QString &iniPath);
+
 }  // namespace Settings

@@ -1,13 +1,13 @@
-// The test program's entry: a headless QApplication, settings kept away from the user's
-// (QStandardPaths test mode), and a temporary AppFolder and lock file for every test.
+// The test program's entry: a headless QApplication (QStandardPaths in test mode), and for every
+// test a temporary AppFolder, settings file and lock file, so that no test touches the user's.
 
 #include "platform/appfolder.h"
 #include "platform/singleinstance.h"
 #include "platform/random.h"
+#include "platform/settings.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ class TestEnvironment final : public ::testing::EmptyTestEventListener {
         QDir(dir_->path()).mkpath(QStringLiteral("app/images"));
         AppFolder::setPath(dir_->filePath(QStringLiteral("app")));
         SingleInstance::setLockPath(dir_->filePath(QStringLiteral("torvale.lock")));
-        clearSettings();
+        Settings::useFile(dir_->filePath(QStringLiteral("settings.ini")));
     }
 
     void OnTestEnd(const ::testing::TestInfo &) override
@@ -31,19 +31,10 @@ class TestEnvironment final : public ::testing::EmptyTestEventListener {
         setDialogs(nullptr);
         setRandomSource(nullptr);
         QApplication::closeAllWindows();
-        clearSettings();
+        Settings::useFile({});
         AppFolder::setPath({});
         SingleInstance::setLockPath({});
         dir_.reset();
-    }
-
-    static void clearSettings()
-    {
-        // Test mode sends the native store to a throw-away test location.
-        QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Torvale"),
-                    QStringLiteral("Torvale"));
-        s.clear();
-        s.sync();
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
