@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QIcon>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,24 +255,6 @@ protected:
     }
 };
 
-// The picture on the button that inserts a picture: a small landscape in a frame.
-QIcon pictureIcon()
-{
-    QPixmap pixmap(16, 12);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
-    p.fillRect(1, 1, 14, 6, QColor(0x9c, 0xc8, 0xf0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x3c, 0x8c, 0x3c));
-    p.drawPolygon(QPolygon({QPoint(1, 11), QPoint(6, 4), QPoint(10, 8), QPoint(12, 6), QPoint(15, 11)}));
-    p.setBrush(QColor(0xf0, 0xc0, 0x20));
-    p.drawEllipse(QPoint(11, 3), 2, 2);
-    p.setPen(QColor(0x40, 0x40, 0x40));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(0, 0, 15, 11);
-    return QIcon(pixmap);
-}
-
 }  // namespace
 
 fdpForm1::fdpForm1(const QStringList &fontNames, QWidget *parent)
@@ -279,6 +262,7 @@ fdpForm1::fdpForm1(const QStringList &fontNames, QWidget *parent)
 {
     setObjectName(QStringLiteral("fdpForm1"));
     setWindowTitle(QStringLiteral("Fiche1"));
+    setWindowIcon(QIcon(QStringLiteral(":/shell/icons/sheet.svg")));
     setFixedSize(Twips::size(ClientWidth, ClientHeight));
     setFont(sheetFont(FormPoints));
 
@@ -336,7 +320,7 @@ void fdpForm1::buildTopStrip()
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(Twips::rect(7680, 240, 372, 252));
     Command1->setToolTip(QStringLiteral("Insérer une image"));
-    Command1->setIcon(pictureIcon());
+    Command1->setIcon(QIcon(QStringLiteral(":/shell/icons/insertimage.svg")));
     connect(Command1, &QPushButton::clicked, this, &fdpForm1::Command1Clicked);
 }
 

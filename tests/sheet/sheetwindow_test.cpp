@@ -79,6 +79,8 @@ TEST_F(SheetWindow, NewSheetHoldsTheInitialValues)
     EXPECT_FALSE(label("Label5")->isVisibleTo(sheet.get()));
     EXPECT_FALSE(label("Label6")->isVisibleTo(sheet.get()));
     EXPECT_TRUE(box("Text1")->isReadOnly());
+    EXPECT_FALSE(child<QPushButton>("Command1")->icon().pixmap(16, 16).isNull());
+    EXPECT_FALSE(sheet->windowIcon().pixmap(16, 16).isNull());
 
     // Read back through the record, every value is its initial text, colour "0" included.
     EXPECT_EQ(sheet->record(), FicheDePerso::Record());
