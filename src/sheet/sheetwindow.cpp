@@ -382,6 +382,9 @@ void fdpForm1::buildBoxes(const QList<QWidget *> &frames)
 
 namespace {
 
+// What a QLineEdit accepts when nothing else is said.
+constexpr int DefaultMaxLength = 32767;
+
 // A label at `rect` takes the room up to the next box to its right on the same row, or up to
 // the frame's edge.
 int roomRightOf(const QWidget *frame, const QRect &rect)
@@ -518,9 +521,15 @@ bool fdpForm1::setValue(int number, const QString &text)
         return false;
     const QString line = FicheDePerso::withoutLineBreaks(text);
     switch (FicheDePerso::field(number).kind) {
-    case FicheDePerso::Kind::TextBox:
-        box(number)->setText(line);
+    case FicheDePerso::Kind::TextBox: {
+        // A box's limit holds back typing only: a longer value set by the program (read from a
+        // sheet file) is kept whole.
+        QLineEdit *edit = box(number);
+        const int limit = FicheDePerso::field(number).maxLength;
+        edit->setMaxLength(std::max(limit > 0 ? limit : DefaultMaxLength, int(line.size())));
+        edit->setText(line);
         return true;
+    }
     case FicheDePerso::Kind::PicturePath:
         setPicturePath(line);
         return true;

@@ -147,6 +147,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     mdiArea_->setBackground(palette().brush(QPalette::Dark));   // the application workspace
+    // Documents larger than the workspace can be scrolled into view.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::documentActivated);
 
@@ -307,8 +310,11 @@ void frmMain::createFormatBar()
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setFixedWidth(Twips::toPixels(510));
     Combo1->setFont(small);
+    // 510 twips, or what it takes for "72" to show beside the arrow in this style.
+    Combo1->setMinimumContentsLength(2);
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo1->setFixedWidth(std::max(Twips::toPixels(510), Combo1->sizeHint().width()));
     Combo1->setEditText(QStringLiteral("6"));
 
     bar->addWidget(Combo2);
@@ -398,6 +404,8 @@ void frmMain::addDocument(DocumentWindow *document, const QString &caption, cons
     QMdiSubWindow *window = mdiArea_->addSubWindow(document, flags);
     window->setAttribute(Qt::WA_DeleteOnClose);
     document->show();
+    // A window larger than the workspace starts at its top-left corner, not beyond it.
+    window->move(std::max(0, window->x()), std::max(0, window->y()));
     mdiArea_->setActiveSubWindow(window);
 }
 

@@ -57,6 +57,10 @@ frmSplash::frmSplash(QWidget *parent)
     title.setStyleHint(QFont::Decorative);
     title.setPointSizeF(36);
     title.setBold(true);
+    // The stand-in may be wider than the display font: it shrinks until the title fits.
+    const int room = width() - Twips::toPixels(1800 + 240);
+    while (title.pointSizeF() > 12 && QFontMetrics(title).horizontalAdvance(QStringLiteral("LE TORVALE")) > room)
+        title.setPointSizeF(title.pointSizeF() - 1);
     QLabel *label1 = transparentLabel(QStringLiteral("LE TORVALE"), title, this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->move(Twips::point(1800, 900));

@@ -132,6 +132,21 @@ TEST_F(SheetWindow, BoxesRefuseCharactersBeyondTheirMaximum)
     }
 }
 
+TEST_F(SheetWindow, LongerValueSetByTheProgramIsKeptWhole)
+{
+    // A sheet file may hold more than a box lets the user type: reading it must lose nothing,
+    // while typing in that box is still held back once the value is short again.
+    ASSERT_TRUE(sheet->setValue(u"Text3(9)", "12345"));
+    EXPECT_EQ(sheet->value(u"Text3(9)"), "12345");
+    const QString huge(40000, QLatin1Char('x'));
+    ASSERT_TRUE(sheet->setValue(u"Text2", huge));
+    EXPECT_EQ(sheet->value(u"Text2"), huge);
+
+    ASSERT_TRUE(sheet->setValue(u"Text3(9)", ""));
+    QTest::keyClicks(box("Text3(9)"), "123");
+    EXPECT_EQ(sheet->value(u"Text3(9)"), "12");
+}
+
 TEST_F(SheetWindow, TopBoxMirrorsTheName)
 {
     QLineEdit *top = box("Text1");

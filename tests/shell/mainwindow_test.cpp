@@ -309,8 +309,9 @@ TEST(MainWindow, SplashStaysWhileTheWaitRunsThenTheMainWindowShows)
     EXPECT_TRUE(listsFilled);
     EXPECT_TRUE(main->isVisible());
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == "frmSplash")
+        if (w->objectName() == "frmSplash") {
             EXPECT_FALSE(w->isVisible());
+        }
     }
 }
 
