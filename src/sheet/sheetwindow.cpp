@@ -2,6 +2,7 @@
 
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
+#include "shell/pictures.h"
 #include "sheet/picturefit.h"
 
 #include <QComboBox>
@@ -262,7 +263,7 @@ fdpForm1::fdpForm1(const QStringList &fontNames, QWidget *parent)
 {
     setObjectName(QStringLiteral("fdpForm1"));
     setWindowTitle(QStringLiteral("Fiche1"));
-    setWindowIcon(QIcon(QStringLiteral(":/shell/icons/sheet.svg")));
+    setWindowIcon(pictureIcon(QStringLiteral("sheet")));
     setFixedSize(Twips::size(ClientWidth, ClientHeight));
     setFont(sheetFont(FormPoints));
 
@@ -320,7 +321,7 @@ void fdpForm1::buildTopStrip()
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(Twips::rect(7680, 240, 372, 252));
     Command1->setToolTip(QStringLiteral("Insérer une image"));
-    Command1->setIcon(QIcon(QStringLiteral(":/shell/icons/insertimage.svg")));
+    Command1->setIcon(pictureIcon(QStringLiteral("insertimage")));
     connect(Command1, &QPushButton::clicked, this, &fdpForm1::Command1Clicked);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
+#include "shell/pictures.h"
 #include "shell/statusclock.h"
 #include "shell/windowarrangement.h"
 #include "sheet/sheetwindow.h"
@@ -45,7 +46,7 @@ void writePlacement(const PlacementKey &k, int pixels)
 
 QIcon icon(const QString &key)
 {
-    return QIcon(QStringLiteral(":/shell/icons/%1.svg").arg(key));
+    return pictureIcon(key);
 }
 
 // The menu bar, item by item. A row whose parent is empty is a top-level menu; a row with

@@ -3,31 +3,23 @@
 #include "platform/twips.h"
 #include "shell/mainwindow.h"
 #include "shell/module1.h"
+#include "shell/pictures.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QSvgRenderer>
-#include <QPainter>
+
+#include <cmath>
 
 namespace {
-
-QPixmap picture(const QString &name, QSize size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/shell/icons/%1.svg").arg(name));
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
-}
 
 QLabel *transparentLabel(const QString &text, const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setStyleSheet(QStringLiteral("color: #e8c65a; background: transparent;"));
+    QPalette gold = label->palette();
+    gold.setColor(QPalette::WindowText, QColor(0xe8, 0xc6, 0x5a));
+    label->setPalette(gold);   // drawn over the picture: a label fills no background
     label->adjustSize();
     return label;
 }
@@ -43,12 +35,14 @@ frmSplash::frmSplash(QWidget *parent)
     auto *background = new QLabel(this);
     background->setObjectName(QStringLiteral("Background"));
     background->setGeometry(rect());
-    background->setPixmap(picture(QStringLiteral("splash_background"), size()));
+    background->setScaledContents(true);   // on a screen of another density
+    background->setPixmap(picture(QStringLiteral("splash_background")));
 
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
     image->setGeometry(Twips::rect(180, 720, 1440, 2100));
-    image->setPixmap(picture(QStringLiteral("splash_knight"), image->size()));
+    image->setScaledContents(true);
+    image->setPixmap(picture(QStringLiteral("splash_knight")));
 
     // "Wet Pet" is a display font; a decorative face stands in where it is not installed.
     QFont title;
@@ -57,10 +51,11 @@ frmSplash::frmSplash(QWidget *parent)
     title.setStyleHint(QFont::Decorative);
     title.setPointSizeF(36);
     title.setBold(true);
-    // The stand-in may be wider than the display font: it shrinks until the title fits.
+    // The stand-in may be wider than the display font: it shrinks in one step to fit the room.
     const int room = width() - Twips::toPixels(1800 + 240);
-    while (title.pointSizeF() > 12 && QFontMetrics(title).horizontalAdvance(QStringLiteral("LE TORVALE")) > room)
-        title.setPointSizeF(title.pointSizeF() - 1);
+    const int wide = QFontMetrics(title).horizontalAdvance(QStringLiteral("LE TORVALE"));
+    if (wide > room)
+        title.setPointSizeF(std::floor(title.pointSizeF() * room / wide));
     QLabel *label1 = transparentLabel(QStringLiteral("LE TORVALE"), title, this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->move(Twips::point(1800, 900));
