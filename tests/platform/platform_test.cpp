@@ -1,0 +1,121 @@
+// The program's view of the outside world: AppFolder, twips, random draws, the single-instance
+// lock, file filters.
+
+#include "platform/appfolder.h"
+#include "platform/random.h"
+#include "platform/singleinstance.h"
+#include "platform/twips.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptedRandom final : public RandomSource {
+public:
+    explicit ScriptedRandom(std::initializer_list<float> values) : values_(values) { setRandomSource(this); }
+    ~ScriptedRandom() override { setRandomSource(nullptr); }
+    float next() override { return values_.at(i_++); }
+
+private:
+    std::vector<float> values_;
+    size_t i_ = 0;
+};
+
+const float LargestBelowOne = std::nextafter(1.0f, 0.0f);
+
+}  // namespace
+
+TEST(AppFolderTest, DataFoldersLieBesideTheExecutable)
+{
+    AppFolder::setPath({});
+    EXPECT_EQ(AppFolder::path(), QCoreApplication::applicationDirPath());
+    // The build lays donnees and images beside every program it builds.
+    EXPECT_TRUE(QDir(AppFolder::path()).exists("donnees"));
+    EXPECT_TRUE(QDir(AppFolder::path()).exists("images"));
+
+    AppFolder::setPath("/somewhere/app");
+    EXPECT_EQ(AppFolder::donnees("rencontres.korv"), "/somewhere/app/donnees/rencontres.korv");
+    EXPECT_EQ(AppFolder::images("blanc.bmp"), "/somewhere/app/images/blanc.bmp");
+}
+
+TEST(TwipsTest, FifteenTwipsMakeAPixelAtNinetySixDpi)
+{
+    ASSERT_DOUBLE_EQ(Twips::perPixel(), 15.0);   // the offscreen screen is 96 dpi
+    const std::pair<double, int> cases[] = {{0, 0}, {15, 1}, {1000, 67}, {6500, 433}, {7, 0}, {8, 1}};
+    for (const auto &[twips, pixels] : cases)
+        EXPECT_EQ(Twips::toPixels(twips), pixels) << twips;
+    EXPECT_EQ(Twips::rect(120, 720, 8052, 6132), QRect(8, 48, 537, 409));
+}
+
+TEST(RandomTest, DrawsStayInRangeAtBothEndsOfTheUnitInterval)
+{
+    // Int(N * r + 1) and Int(N * r) in double: the largest float below 1 never gives N + 1 or N.
+    ScriptedRandom scripted{0.0f, LargestBelowOne, 0.0f, LargestBelowOne, 0.5f, 0.5f};
+    EXPECT_EQ(drawFrom1(6), 1);
+    EXPECT_EQ(drawFrom1(6), 6);
+    EXPECT_EQ(drawIndex(119), 0);
+    EXPECT_EQ(drawIndex(119), 118);
+    EXPECT_EQ(drawFrom1(100), 51);
+    EXPECT_EQ(drawIndex(60), 30);
+}
+
+TEST(RandomTest, ProgramSourceGivesNumbersInTheUnitInterval)
+{
+    RandomSource &source = randomSource();
+    double sum = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const float r = source.next();
+        ASSERT_GE(r, 0.0f);
+        ASSERT_LT(r, 1.0f);
+        sum += r;
+    }
+    EXPECT_NEAR(sum / 10000, 0.5, 0.05);   // far beyond any honest deviation of 10 000 draws
+}
+
+TEST(SingleInstanceTest, OnlyOneCopyHoldsTheLockUntilItEnds)
+{
+    SingleInstance first;
+    SingleInstance second;
+    ASSERT_TRUE(first.acquire());
+    EXPECT_FALSE(second.acquire());
+    first.release();
+    EXPECT_TRUE(second.acquire());
+}
+
+TEST(SingleInstanceTest, LockLeftByACrashedCopyIsTakenOver)
+{
+    // A lock file whose owner no longer runs: the program crashed and is started again.
+    QProcess gone;
+    gone.start("sleep", {"0"});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    QFile lock(SingleInstance::lockPath());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(deadPid) + "\ntorvale\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+
+    SingleInstance next;
+    EXPECT_TRUE(next.acquire());
+}
+
+TEST(DialogsTest, FiltersAreGivenToQtInItsForm)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Fiche de Perso (*.fdp)|*.fdp", "Fiche de Perso (*.fdp)"},
+        {"Tous les fichiers (*.*)|*.*", "Tous les fichiers (*.*)"},
+        {"Image BMP(*.bmp)|*.bmp", "Image BMP(*.bmp)"},
+        {"Textes|*.txt;*.rtf|Tout|*.*", "Textes (*.txt *.rtf);;Tout (*.*)"},
+        {"", ""},
+    };
+    for (const auto &[program, qt] : cases)
+        EXPECT_EQ(qtFileFilter(program), qt) << program;
+}
