@@ -22,6 +22,20 @@ QMessageBox::Icon toQt(Dialogs::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+std::optional<QString> runFileDialog(QWidget *parent, const Dialogs::FileRequest &request,
+                                     QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, request.title, request.fileName, qtFileFilter(request.filter));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen && request.mustExist ? QFileDialog::ExistingFile
+                                                                            : QFileDialog::AnyFile);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 class QtDialogs final : public Dialogs {
 public:
     Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
@@ -63,26 +77,12 @@ public:
 
     std::optional<QString> openFile(QWidget *parent, const FileRequest &request) override
     {
-        QFileDialog dialog(parent, request.title, request.fileName, qtFileFilter(request.filter));
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        if (!request.defaultSuffix.isEmpty())
-            dialog.setDefaultSuffix(request.defaultSuffix);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return runFileDialog(parent, request, QFileDialog::AcceptOpen);
     }
 
     std::optional<QString> saveFile(QWidget *parent, const FileRequest &request) override
     {
-        QFileDialog dialog(parent, request.title, request.fileName, qtFileFilter(request.filter));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (!request.defaultSuffix.isEmpty())
-            dialog.setDefaultSuffix(request.defaultSuffix);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return runFileDialog(parent, request, QFileDialog::AcceptSave);
     }
 
     std::optional<QString> inputBox(QWidget *parent, const QString &prompt, const QString &title,
