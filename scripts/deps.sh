@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, through apt-get, every Debian package that building and testing Torvale needs.
-# Asks dpkg for each one first and does nothing when all are there. Works as root or through sudo.
+# Installs, through apt-get, every Debian package that building and testing Torvale needs, and
+# the packages named as arguments. Asks dpkg for each one first and does nothing when all are
+# there. Works as root or through sudo.
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,7 @@ PACKAGES=(
   libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+  "$@"
 )
 
 missing=()
