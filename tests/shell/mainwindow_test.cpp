@@ -251,6 +251,24 @@ TEST(MainWindow, MinimisedExitKeepsTheStoredPlacement)
     EXPECT_EQ(Settings::value("Settings", "MainHeight"), "5000");
 }
 
+TEST(MainWindow, MaximisedExitStoresTheMaximisedRectangleForANormalWindow)
+{
+    QRect maximised;
+    {
+        auto main = startMain();
+        ASSERT_TRUE(main);
+        main->showMaximized();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(main->isMaximized());
+        maximised = main->geometry();
+        EXPECT_TRUE(main->close());
+    }
+    auto again = startMain();
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->isMaximized());
+    EXPECT_EQ(again->size(), maximised.size());
+}
+
 TEST(MainWindow, UnreadableStoredPlacementTakesTheDefaults)
 {
     Settings::setValue("Settings", "MainLeft", "abc");
