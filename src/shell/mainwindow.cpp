@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,6 +44,18 @@ void writePlacement(const PlacementKey &k, int pixels)
 {
     Settings::setValue(SettingsSection, QString::fromLatin1(k.key),
                        QString::number(Twips::fromPixels(pixels)));
+}
+
+// True when at least a corner's worth of the window lies on one of the screens.
+bool onSomeScreen(const QRect &window)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return true;
+    return std::any_of(screens.begin(), screens.end(), [&](const QScreen *screen) {
+        const QRect shared = screen->availableGeometry().intersected(window);
+        return shared.width() >= 48 && shared.height() >= 24;
+    });
 }
 
 QIcon icon(const QString &key)
@@ -359,8 +373,14 @@ bool frmMain::load()
 
 void frmMain::readSettings()
 {
-    move(Twips::toPixels(readPlacement(MainLeft)), Twips::toPixels(readPlacement(MainTop)));
-    resize(Twips::toPixels(readPlacement(MainWidth)), Twips::toPixels(readPlacement(MainHeight)));
+    QPoint topLeft(Twips::toPixels(readPlacement(MainLeft)), Twips::toPixels(readPlacement(MainTop)));
+    const QSize size(Twips::toPixels(readPlacement(MainWidth)), Twips::toPixels(readPlacement(MainHeight)));
+    // A place on a screen that is no longer there (a second monitor unplugged) would leave the
+    // window out of reach: it then opens at the default place, with its stored size.
+    if (!onSomeScreen(QRect(topLeft, size)))
+        topLeft = QPoint(Twips::toPixels(MainLeft.defaultTwips), Twips::toPixels(MainTop.defaultTwips));
+    move(topLeft);
+    resize(size);
 }
 
 void frmMain::writeSettings()

@@ -269,6 +269,19 @@ TEST(MainWindow, MaximisedExitStoresTheMaximisedRectangleForANormalWindow)
     EXPECT_EQ(again->size(), maximised.size());
 }
 
+TEST(MainWindow, PlacementOffEveryScreenOpensAtTheDefaultPlace)
+{
+    // As left by a second monitor that has since been unplugged.
+    Settings::setValue("Settings", "MainLeft", "150000");
+    Settings::setValue("Settings", "MainTop", "2000");
+    Settings::setValue("Settings", "MainWidth", "7000");
+    Settings::setValue("Settings", "MainHeight", "5000");
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->pos(), Twips::point(1000, 1000));
+    EXPECT_EQ(main->size(), Twips::size(7000, 5000));
+}
+
 TEST(MainWindow, UnreadableStoredPlacementTakesTheDefaults)
 {
     Settings::setValue("Settings", "MainLeft", "abc");
