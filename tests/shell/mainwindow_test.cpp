@@ -53,6 +53,14 @@ void describe(const QMenu *menu, QStringList &out)
     }
 }
 
+void storePlacement(const char *left, const char *top, const char *width, const char *height)
+{
+    Settings::setValue("Settings", "MainLeft", left);
+    Settings::setValue("Settings", "MainTop", top);
+    Settings::setValue("Settings", "MainWidth", width);
+    Settings::setValue("Settings", "MainHeight", height);
+}
+
 double storedTwips(const char *key)
 {
     return Settings::number("Settings", key, -1);
@@ -235,10 +243,7 @@ TEST(MainWindow, PlacementIsStoredOnExitAndRestoredAtStart)
 
 TEST(MainWindow, MinimisedExitKeepsTheStoredPlacement)
 {
-    Settings::setValue("Settings", "MainLeft", "3000");
-    Settings::setValue("Settings", "MainTop", "2000");
-    Settings::setValue("Settings", "MainWidth", "7000");
-    Settings::setValue("Settings", "MainHeight", "5000");
+    storePlacement("3000", "2000", "7000", "5000");
     auto main = startMain();
     ASSERT_TRUE(main);
     main->move(Twips::point(6000, 6000));
@@ -272,10 +277,7 @@ TEST(MainWindow, MaximisedExitStoresTheMaximisedRectangleForANormalWindow)
 TEST(MainWindow, PlacementOffEveryScreenOpensAtTheDefaultPlace)
 {
     // As left by a second monitor that has since been unplugged.
-    Settings::setValue("Settings", "MainLeft", "150000");
-    Settings::setValue("Settings", "MainTop", "2000");
-    Settings::setValue("Settings", "MainWidth", "7000");
-    Settings::setValue("Settings", "MainHeight", "5000");
+    storePlacement("150000", "2000", "7000", "5000");
     auto main = startMain();
     ASSERT_TRUE(main);
     EXPECT_EQ(main->pos(), Twips::point(1000, 1000));
