@@ -6,6 +6,7 @@
 #include "platform/singleinstance.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
+#include "support/scriptedrandom.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,23 +16,6 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
-
-namespace {
-
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(std::initializer_list<float> values) : values_(values) { setRandomSource(this); }
-    ~ScriptedRandom() override { setRandomSource(nullptr); }
-    float next() override { return values_.at(i_++); }
-
-private:
-    std::vector<float> values_;
-    size_t i_ = 0;
-};
-
-const float LargestBelowOne = std::nextafter(1.0f, 0.0f);
-
-}  // namespace
 
 TEST(AppFolderTest, DataFoldersLieBesideTheExecutable)
 {

@@ -1,0 +1,48 @@
+#include "platform/numbers.h"
+
+#include <cmath>
+
+namespace Numbers {
+
+double leadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    const qsizetype start = i;
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
+        ++i, ++digits;
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    qsizetype end = i;
+    // An exponent counts only when digits follow it.
+    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        if (j < n && (text.at(j) == QLatin1Char('+') || text.at(j) == QLatin1Char('-')))
+            ++j;
+        const qsizetype first = j;
+        while (j < n && text.at(j).isDigit() && text.at(j).unicode() < 128)
+            ++j;
+        if (j > first)
+            end = j;
+    }
+    bool ok = false;
+    const double value = text.mid(start, end - start).toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+double roundHalfEven(double value)
+{
+    return std::nearbyint(value);   // the default rounding mode is to nearest, ties to even
+}
+
+}  // namespace Numbers

@@ -1,0 +1,106 @@
+// The program's own text files and the reading of typed numbers.
+
+#include "platform/numbers.h"
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/filesizelimit.h"
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+}  // namespace
+
+TEST(TextFileTest, LinesEndAtCrLfCrOrLfAndTheLastEndMakesNoEmptyLine)
+{
+    const std::pair<const char *, QStringList> cases[] = {
+        {"", {}},
+        {"\r\n", {""}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\nb\rc\r\n", {"a", "b", "c"}},
+        {"\r\n\r\na", {"", "", "a"}},
+    };
+    for (const auto &[text, lines] : cases)
+        EXPECT_EQ(TextFile::splitLines(QString::fromLatin1(text)), lines) << text;
+}
+
+TEST(TextFileTest, WritesWindows1252WithCrLfAndReadsItBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("liste.korv");
+    const QStringList lines{"Chevalier errant", "", " à l'œil vif — 5 € « ici » "};
+    ASSERT_EQ(TextFile::writeLines(path, lines), QString());
+    EXPECT_EQ(readBytes(path), QByteArray("Chevalier errant\r\n\r\n \xE0 l'\x9C" "il vif \x97 5 \x80 \xAB ici \xBB \r\n"));
+    const auto read = TextFile::readLines(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.lines, lines);
+
+    ASSERT_EQ(TextFile::writeLines(path, {}), QString());
+    EXPECT_EQ(readBytes(path), QByteArray());
+}
+
+TEST(TextFileTest, CharactersOutsideTheCodePageAreNamedAndWrittenAsQuestionMarks)
+{
+    const QString text = QString::fromUtf8("Łukasz Ω é 😀 Ω");
+    EXPECT_FALSE(TextFile::fitsCodePage(text));
+    EXPECT_TRUE(TextFile::fitsCodePage(QString::fromUtf8("é è à ç œ € « »")));
+    EXPECT_EQ(TextFile::charactersOutsideCodePage(text), QString::fromUtf8("ŁΩ😀"));
+    EXPECT_EQ(TextFile::encode(text), QByteArray("?ukasz ? \xE9 ? ?"));
+}
+
+TEST(TextFileTest, UndefinedBytesOfTheCodePageRoundTrip)
+{
+    const QByteArray bytes("\x81\x8D\x8F\x90\x9D", 5);
+    const QString text = TextFile::decode(bytes);
+    EXPECT_EQ(text.size(), 5);
+    EXPECT_TRUE(TextFile::fitsCodePage(text));
+    EXPECT_EQ(TextFile::encode(text), bytes);
+}
+
+TEST(TextFileTest, AFailedWriteGivesTheReasonAndLeavesThePreviousFile)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(TextFile::writeLines(dir.filePath("absent/liste.korv"), {"x"}).isEmpty());
+    const auto missing = TextFile::readLines(dir.filePath("absent.korv"));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_FALSE(missing.error.isEmpty());
+
+    // A disk that fills up halfway through the write (a file size limit, which holds for root
+    // too) leaves the old file whole.
+    const QString path = dir.filePath("liste.korv");
+    ASSERT_EQ(TextFile::writeLines(path, {"ancien"}), QString());
+    FileSizeLimit limit(1000);
+    const QString reason = TextFile::writeLines(path, {QString(5000, QLatin1Char('x'))});
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(readBytes(path), QByteArray("ancien\r\n"));
+}
+
+TEST(NumbersTest, LeadingNumberReading)
+{
+    const std::pair<const char *, double> cases[] = {
+        {"", 0}, {"abc", 0}, {"12", 12}, {"  12 chevaliers", 12}, {"2.5", 2.5}, {"-3", -3},
+        {".5", 0.5}, {"1e3x", 1000}, {"1e", 1}, {"7-2", 7}, {"+", 0}, {".", 0}, {"3,5", 3},
+    };
+    for (const auto &[text, value] : cases)
+        EXPECT_DOUBLE_EQ(Numbers::leadingNumber(QString::fromLatin1(text)), value) << text;
+}
+
+TEST(NumbersTest, RoundsHalfToEven)
+{
+    const std::pair<double, double> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {2.6, 3}, {7, 7}};
+    for (const auto &[value, rounded] : cases)
+        EXPECT_EQ(Numbers::roundHalfEven(value), rounded) << value;
+}
