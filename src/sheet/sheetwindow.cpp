@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QGroupBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -658,4 +659,83 @@ void fdpForm1::AjusterImage()
     Image1->setPixmap(picture);
     Image1->resize(size);
     Shape1->resize(size);
+}
+
+bool fdpForm1::isUntitled() const
+{
+    return windowTitle().startsWith(QLatin1String("Fiche"), Qt::CaseSensitive);
+}
+
+void fdpForm1::chargerFichier(const FdpFile::ReadResult &read)
+{
+    for (int i = 0; i < read.lines.size() && i < FicheDePerso::ColourNumber - 1; ++i)
+        setValue(i + 1, read.lines.at(i));
+    if (!read.complete())
+        return;
+    setInkColour(FicheDePerso::colourFromNumber(*read.colour));
+    ChargerImageFiche();
+}
+
+bool fdpForm1::Enregistrer()
+{
+    if (isUntitled())
+        return EnregistrerSous();
+    return EcrireFiche(filePath());
+}
+
+bool fdpForm1::EnregistrerSous()
+{
+    Dialogs::FileRequest request;
+    request.filter = FdpFile::DialogFilter;
+    request.defaultSuffix = FdpFile::Extension;
+    const std::optional<QString> path = dialogs().saveFile(this, request);
+    if (!path || !EcrireFiche(*path))
+        return false;
+    setWindowTitle(QFileInfo(*path).fileName());
+    setFilePath(*path);
+    return true;
+}
+
+namespace {
+
+// How a value is named to the user: its label on the sheet, when it has one, and the value.
+QString describeValue(int number, const QString &value)
+{
+    const QString label = FicheDePerso::label(FicheDePerso::field(number)).trimmed();
+    const QString shown = value.size() > 40 ? value.left(40) + QStringLiteral("…") : value;
+    const QString quoted = QStringLiteral("« ") + shown + QStringLiteral(" »");
+    return label.isEmpty() ? quoted : label + QLatin1Char(' ') + quoted;
+}
+
+}  // namespace
+
+bool fdpForm1::EcrireFiche(const QString &path)
+{
+    const FicheDePerso::Record r = record();
+    const QList<FdpFile::LossyValue> lossy = FdpFile::lossyValues(r);
+    if (!lossy.isEmpty()) {
+        // The file holds Windows-1252 text only: say what would be lost before writing it.
+        QString text = QStringLiteral("Ces valeurs contiennent des caractères que le fichier de la fiche "
+                                      "ne peut pas garder ; ils y seront écrits « ? » :");
+        constexpr int Shown = 8;
+        for (int i = 0; i < lossy.size() && i < Shown; ++i)
+            text += QStringLiteral("\r\n- ") + describeValue(lossy.at(i).number, r[lossy.at(i).number]) + QStringLiteral(" : ")
+                + lossy.at(i).characters;
+        if (lossy.size() > Shown)
+            text += QStringLiteral("\r\n- et %1 autre(s) valeur(s)").arg(lossy.size() - Shown);
+        text += QStringLiteral("\r\n\r\nEnregistrer quand même ?");
+        if (dialogs().message(this, text, {}, Dialogs::Icon::Question, Dialogs::Buttons::YesNo,
+                              Dialogs::Answer::No)
+            != Dialogs::Answer::Yes)
+            return false;
+    }
+    const QString reason = FdpFile::write(path, r);
+    if (reason.isEmpty())
+        return true;
+    dialogs().message(this,
+                      QStringLiteral("La fiche n'a pas pu être enregistrée dans le fichier « ") + path
+                          + QStringLiteral(" ».\r\n") + reason,
+                      QStringLiteral("Erreur lors de l'enregistrement"), Dialogs::Icon::Critical,
+                      Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+    return false;
 }

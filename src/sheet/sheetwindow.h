@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/fdpfile.h"
 #include "sheet/fichedeperso.h"
 #include "shell/documentwindow.h"
 
@@ -55,6 +56,25 @@ public:
     // "Label6" while the sheet was never saved.
     QString filePath() const;
     void setFilePath(const QString &path);
+
+    // A sheet counts as never saved while its caption begins with "Fiche" (capitals included):
+    // every new sheet, and a sheet read from a file whose name begins so.
+    bool isUntitled() const;
+
+    // Fills the window with what was read from a file, in order, and shows the picture when all
+    // 165 values were read.
+    void chargerFichier(const FdpFile::ReadResult &read);
+
+    // Save: a never-saved sheet goes through Save As; otherwise its file (Label6) is rewritten
+    // and the caption stays.
+    bool Enregistrer() override;
+    // Asks for a .fdp file, writes the sheet there, then takes the file's name as caption and its
+    // full path as Label6.
+    bool EnregistrerSous() override;
+    // Writes the 165 values to path. A value that the file's code page cannot hold is named
+    // first and the user may give up; a write that fails is reported with the system's reason.
+    // True when the file was written.
+    bool EcrireFiche(const QString &path);
 
     // Shows the picture named by value 163, fitted to the "Blason" box. A picture that cannot
     // be loaded (none chosen yet, file gone) shows nothing, silently. There is no size limit here.

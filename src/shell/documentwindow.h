@@ -5,6 +5,11 @@
 // A document held by the main window as a child window: a character sheet or a scenario.
 // Its kind routes the main window's document commands (Save, Print, Cut, Copy, Paste,
 // formatting): the main window sets its value `fenetre` to the kind of the window activated last.
+//
+// Closing a changed document asks, in the program's own message box, whether to save it:
+// "&Oui" saves and closes (a save that fails or is cancelled keeps the window open, so that no
+// change the user asked to keep is lost), "&Non" and the box's close button close without saving,
+// "&Annuler" keeps the window open.
 class DocumentWindow : public QWidget {
     Q_OBJECT
 public:
@@ -14,4 +19,20 @@ public:
     virtual Kind kind() const = 0;
     // The document changed since its window was created (never cleared while it lives).
     virtual bool isModified() const = 0;
+
+    // Save: rewrites the document's file, or asks for one when it has none yet (Save As).
+    // True when the file was written.
+    virtual bool Enregistrer() = 0;
+    // Save As: asks for a file, writes it and retitles the window. True when the file was written.
+    virtual bool EnregistrerSous() = 0;
+    // The save that runs when the closing question is answered "&Oui".
+    bool EnregistrerDocument() { return Enregistrer(); }
+
+    // Edit and formatting commands; a kind of document that has none does nothing.
+    virtual void Couper() {}
+    virtual void Copier() {}
+    virtual void Coller() {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 };

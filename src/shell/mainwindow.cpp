@@ -6,11 +6,14 @@
 #include "shell/pictures.h"
 #include "shell/statusclock.h"
 #include "shell/windowarrangement.h"
+#include "scenario/scenariowindow.h"
+#include "sheet/fdpfile.h"
 #include "sheet/sheetwindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QIcon>
@@ -204,7 +207,7 @@ void frmMain::createActions()
     const QList<QPair<QString, Handler>> handlers = {
         {"mnuFiche", [this] { NouvelleFiche(); }},
         {"mnuScenario", [this] { NouveauScenario(); }},
-        {"mnuOpenFiche", [this] { OuvrirFiche(); }},
+        {"mnuOpenFiche", [this] { LireFiche(); }},
         {"mnuOpenScenario", [this] { OuvrirScenario(); }},
         {"mnuFileClose", placeholder(QStringLiteral("Ajouter le code de 'mnuFileClose_Click'."))},
         {"mnuFileSave", [this] { Enregistrer(); }},
@@ -441,9 +444,70 @@ fdpForm1 *frmMain::NouvelleFiche()
     return sheet;
 }
 
-void frmMain::NouveauScenario()
+frmDocument *frmMain::NouveauScenario()
 {
-    // The scenario editor comes with its own window; until then a new scenario opens nothing.
+    ++scenarioCounter_;
+    auto *scenario = new frmDocument;
+    addDocument(scenario, QStringLiteral("Scénario ") + QString::number(scenarioCounter_),
+                QStringLiteral("scenario"));
+    return scenario;
+}
+
+void frmMain::LireFiche()
+{
+    Dialogs::FileRequest request;
+    request.filter = FdpFile::DialogFilter;
+    request.mustExist = true;
+    const std::optional<QString> path = dialogs().openFile(this, request);
+    if (path)
+        ouvrirFiche(*path);
+}
+
+fdpForm1 *frmMain::ouvrirFiche(const QString &path)
+{
+    fdpForm1 *sheet = NouvelleFiche();
+    sheet->setWindowTitle(QFileInfo(path).fileName());
+    sheet->setFilePath(path);
+    sheet->chargerFichier(FdpFile::read(path));
+    return sheet;
+}
+
+DocumentWindow *frmMain::documentFor(std::initializer_list<DocumentWindow::Kind> kinds) const
+{
+    DocumentWindow *document = activeDocument();
+    if (!document || document->kind() != fenetre)
+        return nullptr;
+    return std::find(kinds.begin(), kinds.end(), document->kind()) != kinds.end() ? document : nullptr;
+}
+
+void frmMain::Enregistrer()
+{
+    if (DocumentWindow *document = documentFor({DocumentWindow::Scenario, DocumentWindow::Sheet}))
+        document->Enregistrer();
+}
+
+void frmMain::EnregistrerSous()
+{
+    if (DocumentWindow *document = documentFor({DocumentWindow::Scenario, DocumentWindow::Sheet}))
+        document->EnregistrerSous();
+}
+
+void frmMain::Couper()
+{
+    if (DocumentWindow *document = documentFor({DocumentWindow::Scenario}))
+        document->Couper();
+}
+
+void frmMain::Copier()
+{
+    if (DocumentWindow *document = documentFor({DocumentWindow::Scenario}))
+        document->Copier();
+}
+
+void frmMain::Coller()
+{
+    if (DocumentWindow *document = documentFor({DocumentWindow::Scenario}))
+        document->Coller();
 }
 
 DocumentWindow *frmMain::activeDocument() const

@@ -12,6 +12,7 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class fdpForm1;
+class frmDocument;
 
 // The main window: a multiple-document window that holds the character sheets and scenarios,
 // with the menu bar, the main and formatting toolbars and the status bar. It owns the font
@@ -39,7 +40,12 @@ public:
     bool bCancel = false;
 
     fdpForm1 *NouvelleFiche();
-    void NouveauScenario();
+    frmDocument *NouveauScenario();
+    // Asks for a .fdp file and opens it in a new sheet window.
+    void LireFiche();
+    // Opens the .fdp file in a new sheet window titled with the file's name. A file that cannot
+    // be read, or that stops short, leaves the window with what was read.
+    fdpForm1 *ouvrirFiche(const QString &path);
     DocumentWindow *activeDocument() const;
 
 protected:
@@ -65,14 +71,16 @@ private:
                         const QKeySequence &shortcut = {});
 
     // Menu commands whose windows or document operations are not there yet do nothing.
-    void Enregistrer() {}
-    void EnregistrerSous() {}
+    // The active document, when its kind is the kind activated last and one of those given.
+    DocumentWindow *documentFor(std::initializer_list<DocumentWindow::Kind> kinds) const;
+    void Enregistrer();
+    void EnregistrerSous();
+    void Couper();
+    void Copier();
+    void Coller();
+
     void Imprimer() {}
     void MiseEnPage() {}
-    void Couper() {}
-    void Copier() {}
-    void Coller() {}
-    void OuvrirFiche() {}
     void OuvrirScenario() {}
     void AfficherOptions() {}
     void AideSur() {}

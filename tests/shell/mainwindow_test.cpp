@@ -7,6 +7,7 @@
 #include "shell/module1.h"
 #include "sheet/sheetwindow.h"
 #include "support/fakedialogs.h"
+#include "support/startmain.h"
 
 #include <QComboBox>
 #include <QMdiArea>
@@ -22,17 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A started main window, its splash wait skipped.
-std::unique_ptr<frmMain> startMain()
-{
-    Module1::StartOptions options;
-    options.wait = [](int) {};
-    frmMain *main = Module1::Demarrer(options);
-    if (main)
-        main->setAttribute(Qt::WA_DeleteOnClose, false);
-    return std::unique_ptr<frmMain>(main);
-}
 
 // Every item of a menu as "name|caption|shortcut", submenus as "name|caption>" then their items and "<".
 void describe(const QMenu *menu, QStringList &out)

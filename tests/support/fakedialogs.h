@@ -2,9 +2,11 @@
 
 #include "platform/ui/dialogs.h"
 
+#include <QDialog>
 #include <QList>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 // Dialogs that answer from queues and remember what they were asked. Installs itself for the
 // life of the object.
@@ -26,6 +28,11 @@ public:
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
+
+    // What to do with each modal window of the program's own, in turn (click a button, close it);
+    // when none is queued the window is closed by its title bar. Titles are noted first.
+    std::deque<std::function<void(QDialog &)>> modalActions;
+    QStringList modalTitles;
 
     QList<Message> messages;
     QList<FileRequest> fileRequests;
@@ -65,6 +72,22 @@ public:
     {
         colorPresets.append(preset);
         return next(colorAnswers);
+    }
+
+    int runModal(QDialog *dialog) override
+    {
+        modalTitles.append(dialog->windowTitle());
+        dialog->setResult(0);
+        dialog->show();
+        if (modalActions.empty()) {
+            dialog->close();
+        } else {
+            const auto act = modalActions.front();
+            modalActions.pop_front();
+            act(*dialog);
+        }
+        dialog->hide();
+        return dialog->result();
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "platform/settings.h"
 #include "platform/ui/dialogs.h"
+#include "support/fakedialogs.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -28,9 +29,14 @@ class TestEnvironment final : public ::testing::EmptyTestEventListener {
 
     void OnTestEnd(const ::testing::TestInfo &) override
     {
-        setDialogs(nullptr);
         setRandomSource(nullptr);
-        QApplication::closeAllWindows();
+        {
+            // Windows left open close unanswered: a changed document's question is closed by its
+            // title bar, and no system dialog ever waits for a click.
+            FakeDialogs quiet;
+            QApplication::closeAllWindows();
+        }
+        setDialogs(nullptr);
         Settings::useFile({});
         AppFolder::setPath({});
         SingleInstance::setLockPath({});

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 // The system's dialogs, behind one interface so that tests can answer them and read back
@@ -35,6 +36,10 @@ public:
                                             const QString &title, const QString &defaultText) = 0;
     // The colour chosen, or nothing on cancel.
     virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &preset) = 0;
+
+    // Shows one of the program's own modal windows (the program's message box) and returns its
+    // result code. Tests act on the window instead of running its event loop.
+    virtual int runModal(QDialog *dialog);
 
     // Shorthand for a message with an OK button only.
     void inform(QWidget *parent, const QString &text, const QString &title = {},

@@ -3,6 +3,7 @@
 #include "platform/apptitle.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -41,8 +42,10 @@ public:
     Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
                    Buttons buttons, Answer defaultAnswer) override
     {
-        QMessageBox box(toQt(icon), title.isEmpty() ? AppTitle : title, text, QMessageBox::NoButton,
-                        parent);
+        // The program joins the lines of its messages with CR LF; the box breaks lines at LF.
+        QMessageBox box(toQt(icon), title.isEmpty() ? AppTitle : title,
+                        QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                        QMessageBox::NoButton, parent);
         struct Choice { Answer answer; QString caption; QMessageBox::ButtonRole role; };
         QList<Choice> choices;
         switch (buttons) {
@@ -112,6 +115,11 @@ Dialogs *&current()
 }
 
 }  // namespace
+
+int Dialogs::runModal(QDialog *dialog)
+{
+    return dialog->exec();
+}
 
 Dialogs &dialogs()
 {

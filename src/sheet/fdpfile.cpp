@@ -1,0 +1,89 @@
+#include "sheet/fdpfile.h"
+
+#include "platform/textfile.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace FdpFile {
+
+std::optional<int> colourFromLine(const QString &line)
+{
+    bool ok = false;
+    const qlonglong n = line.trimmed().toLongLong(&ok);
+    if (!ok || n < 0 || n > 0xFFFFFF)
+        return std::nullopt;
+    return int(n);
+}
+
+ReadResult parse(const QByteArray &bytes)
+{
+    ReadResult result;
+    QStringList lines = TextFile::splitLines(TextFile::decode(bytes));
+    if (lines.size() > FicheDePerso::Count)
+        lines.resize(FicheDePerso::Count);
+    if (lines.size() == FicheDePerso::Count) {
+        result.colour = colourFromLine(lines.constLast());
+        if (!result.colour)
+            lines.removeLast();   // not a colour: reading stopped there
+    }
+    result.lines = std::move(lines);
+    return result;
+}
+
+ReadResult read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReadResult failed;
+        failed.error = file.errorString();
+        return failed;
+    }
+    // Only the first 165 lines count; a huge file is read no further than it takes to find them.
+    QByteArray bytes;
+    int lineEnds = 0;
+    while (!file.atEnd() && lineEnds <= FicheDePerso::Count) {
+        const QByteArray chunk = file.read(64 * 1024);
+        if (chunk.isEmpty())
+            break;
+        // Never more than the line ends in the chunk, whatever their kind (CR LF, CR or LF).
+        lineEnds += int(std::max(chunk.count('\n'), chunk.count('\r')));
+        bytes += chunk;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        ReadResult failed;
+        failed.error = file.errorString();
+        return failed;
+    }
+    return parse(bytes);
+}
+
+QByteArray bytes(const FicheDePerso::Record &record)
+{
+    QStringList lines;
+    lines.reserve(FicheDePerso::Count);
+    for (int n = 1; n <= FicheDePerso::Count; ++n)
+        lines << record[n];
+    QString text = lines.join(QLatin1String("\r\n"));
+    text += QLatin1String("\r\n");
+    return TextFile::encode(text);
+}
+
+QString write(const QString &path, const FicheDePerso::Record &record)
+{
+    return TextFile::writeBytes(path, bytes(record));
+}
+
+QList<LossyValue> lossyValues(const FicheDePerso::Record &record)
+{
+    QList<LossyValue> found;
+    for (int n = 1; n <= FicheDePerso::Count; ++n) {
+        const QString lost = TextFile::charactersOutsideCodePage(record[n]);
+        if (!lost.isEmpty())
+            found.append({n, lost});
+    }
+    return found;
+}
+
+}  // namespace FdpFile

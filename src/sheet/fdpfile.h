@@ -1,0 +1,51 @@
+#pragma once
+
+#include "sheet/fichedeperso.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The .fdp file: one value of a character sheet per line, 165 lines in the record's order, each
+// ended by CR LF, in Windows-1252. No header, no version, no escaping.
+namespace FdpFile {
+
+inline const QString DialogFilter = QStringLiteral("Fiche de Perso (*.fdp)|*.fdp");
+inline const QString Extension = QStringLiteral("fdp");
+
+struct ReadResult {
+    // The values read, in order: lines[0] is value 1. Reading stops at the first fault, so there
+    // are fewer than 165 when the file is short or its last line is not a colour number; what was
+    // read before the fault is kept. Lines after the 165th are never read.
+    QStringList lines;
+    // The ink colour of line 165, when it was read and is a number from 0 to 16777215.
+    std::optional<int> colour;
+    // The file could not be opened or read (the system's reason); lines is then empty.
+    QString error;
+
+    // All 165 values were read.
+    bool complete() const { return colour.has_value(); }
+};
+
+ReadResult read(const QString &path);
+ReadResult parse(const QByteArray &bytes);
+
+// Line 165: a whole number from 0 to 16777215 (blanks around it allowed); nothing otherwise.
+std::optional<int> colourFromLine(const QString &line);
+
+// The file's bytes for a record: the 165 values, the colour as its decimal number.
+QByteArray bytes(const FicheDePerso::Record &record);
+
+// Writes the record to path, replacing the file atomically. An empty string on success,
+// otherwise the system's reason (the previous file is then left whole).
+QString write(const QString &path, const FicheDePerso::Record &record);
+
+// A value that the file's code page cannot hold: which value, and the characters it would lose.
+struct LossyValue {
+    int number = 0;          // 1..165
+    QString characters;      // the distinct characters that would be written as '?'
+};
+QList<LossyValue> lossyValues(const FicheDePerso::Record &record);
+
+}  // namespace FdpFile

@@ -1,0 +1,132 @@
+// The .fdp file: 165 lines of Windows-1252 text, CR LF after each.
+
+#include "sheet/fdpfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray repeat(const char *line, int times)
+{
+    QByteArray b;
+    for (int i = 0; i < times; ++i)
+        b += line;
+    return b;
+}
+
+// A never-edited sheet: fourteen empty values, the thirteen virtues at 10, empty values up to
+// the 162nd, then the picture, font and colour.
+const QByteArray NewSheetBytes =
+    repeat("\r\n", 14) + repeat("10\r\n", 13) + repeat("\r\n", 135) + "Label5\r\nArial\r\n0\r\n";
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+TEST(FdpFile, NewRecordWritesTheExpectedLines)
+{
+    EXPECT_EQ(FdpFile::bytes(FicheDePerso::Record()), NewSheetBytes);
+    const FdpFile::ReadResult read = FdpFile::parse(NewSheetBytes);
+    EXPECT_TRUE(read.complete());
+    EXPECT_EQ(read.lines.size(), 165);
+    EXPECT_EQ(read.colour, 0);
+}
+
+TEST(FdpFile, AccentedValuesAndBlanksRoundTripToTheSameBytes)
+{
+    QTemporaryDir dir;
+    FicheDePerso::Record r;
+    r[1] = QString::fromUtf8("  Gauvain d'Orcanie  ");
+    r[2] = QString::fromUtf8("é è à ç œ € « »");
+    r[58] = QString::fromUtf8("Père Noël, 12 £");
+    r[163] = QString::fromUtf8("/images/héros/blason.bmp");
+    r[164] = QStringLiteral("Une police absente");
+    r[165] = QStringLiteral("16711935");
+    const QString path = dir.filePath("Gauvain.fdp");
+    ASSERT_EQ(FdpFile::write(path, r), QString());
+    const QByteArray first = readBytes(path);
+    EXPECT_TRUE(first.contains("\xE9 \xE8 \xE0 \xE7 \x9C \x80 \xAB \xBB\r\n"));
+    EXPECT_TRUE(first.startsWith("  Gauvain d'Orcanie  \r\n"));
+
+    const FdpFile::ReadResult read = FdpFile::read(path);
+    ASSERT_TRUE(read.complete());
+    for (int n = 1; n <= 164; ++n)
+        EXPECT_EQ(read.lines.at(n - 1), r[n]) << n;
+    EXPECT_EQ(read.colour, 16711935);
+
+    FicheDePerso::Record back;
+    for (int n = 1; n <= 165; ++n)
+        back[n] = read.lines.at(n - 1);
+    ASSERT_EQ(FdpFile::write(path, back), QString());
+    EXPECT_EQ(readBytes(path), first);
+}
+
+TEST(FdpFile, ReadingStopsAtTheFirstFaultAndKeepsWhatItRead)
+{
+    const QByteArray lines164 = NewSheetBytes.left(NewSheetBytes.lastIndexOf("0\r\n"));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int lines;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"164 lines", lines164, 164, false},
+        {"empty line 165", lines164 + "\r\n", 164, false},
+        {"line 165 not a number", lines164 + "rouge\r\n", 164, false},
+        {"colour beyond 24 bits", lines164 + "16777216\r\n", 164, false},
+        {"negative colour", lines164 + "-1\r\n", 164, false},
+        {"last line without CR LF", lines164 + "255", 165, true},
+        {"lines after the 165th ignored", NewSheetBytes + "trop\r\nde lignes\r\n", 165, true},
+        {"empty file", QByteArray(), 0, false},
+        {"LF only", QByteArray(NewSheetBytes).replace("\r\n", "\n"), 165, true},
+    };
+    for (const Case &c : cases) {
+        const FdpFile::ReadResult read = FdpFile::parse(c.bytes);
+        EXPECT_EQ(read.lines.size(), c.lines) << c.name;
+        EXPECT_EQ(read.complete(), c.complete) << c.name;
+        if (c.lines >= 163)
+            EXPECT_EQ(read.lines.at(162), "Label5") << c.name;
+    }
+}
+
+TEST(FdpFile, ALongFileIsReadOnlyAsFarAsItsFirstLines)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("longue.fdp");
+    ASSERT_TRUE(writeBytes(path, NewSheetBytes + repeat("encore une ligne bien longue\r\n", 200000)));
+    const FdpFile::ReadResult read = FdpFile::read(path);
+    EXPECT_TRUE(read.complete());
+    EXPECT_EQ(read.lines.size(), 165);
+
+    const FdpFile::ReadResult missing = FdpFile::read(dir.filePath("absente.fdp"));
+    EXPECT_FALSE(missing.error.isEmpty());
+    EXPECT_TRUE(missing.lines.isEmpty());
+}
+
+TEST(FdpFile, ValuesTheCodePageCannotHoldAreNamedAndWrittenAsQuestionMarks)
+{
+    FicheDePerso::Record r;
+    r[1] = QString::fromUtf8("Łukasz");
+    r[30] = QString::fromUtf8("Ω et ω, Ω");
+    const QList<FdpFile::LossyValue> lossy = FdpFile::lossyValues(r);
+    ASSERT_EQ(lossy.size(), 2);
+    EXPECT_EQ(lossy[0].number, 1);
+    EXPECT_EQ(lossy[0].characters, QString::fromUtf8("Ł"));
+    EXPECT_EQ(lossy[1].number, 30);
+    EXPECT_EQ(lossy[1].characters, QString::fromUtf8("Ωω"));
+    EXPECT_TRUE(FdpFile::bytes(r).startsWith("?ukasz\r\n"));
+    EXPECT_TRUE(FdpFile::lossyValues(FicheDePerso::Record()).isEmpty());
+}

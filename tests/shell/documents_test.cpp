@@ -1,0 +1,410 @@
+// Document windows: numbering, the kind of the active document, the program's message box,
+// the closing question, and sheets read from and saved to .fdp files through the main window.
+
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "scenario/scenariowindow.h"
+#include "shell/messagebox.h"
+#include "sheet/sheetwindow.h"
+#include "support/fakedialogs.h"
+#include "support/filesizelimit.h"
+#include "support/startmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray repeat(const char *line, int times)
+{
+    QByteArray b;
+    for (int i = 0; i < times; ++i)
+        b += line;
+    return b;
+}
+
+const QByteArray NewSheetBytes =
+    repeat("\r\n", 14) + repeat("10\r\n", 13) + repeat("\r\n", 135) + "Label5\r\nArial\r\n0\r\n";
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QPushButton *visibleButton(QDialog &box, const char *name)
+{
+    auto *b = box.findChild<QPushButton *>(QString::fromLatin1(name));
+    return b && b->isVisible() ? b : nullptr;
+}
+
+// Modal actions for the program's message box.
+const auto clickYes = [](QDialog &box) { visibleButton(box, "cmdYes")->click(); };
+const auto clickNo = [](QDialog &box) { visibleButton(box, "cmdNo")->click(); };
+const auto clickCancel = [](QDialog &box) { visibleButton(box, "cmdCancel")->click(); };
+const auto closeBox = [](QDialog &box) { box.close(); };
+
+class Documents : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(main); }
+
+    QList<QMdiSubWindow *> windows() const { return main->mdiArea()->subWindowList(); }
+    QStringList captions() const
+    {
+        QStringList c;
+        for (QMdiSubWindow *w : windows())
+            c << w->windowTitle();
+        return c;
+    }
+    void trigger(const char *name) { main->findChild<QAction *>(QString::fromLatin1(name))->trigger(); }
+    fdpForm1 *activeSheet() const { return qobject_cast<fdpForm1 *>(main->activeDocument()); }
+
+    // Opens a .fdp file through "&Ouvrir" › "Fiche de Perso".
+    fdpForm1 *open(const QString &path)
+    {
+        dialogs.fileAnswers.push_back(path);
+        trigger("mnuOpenFiche");
+        return activeSheet();
+    }
+
+    QString file(const char *name) const { return folder.filePath(QString::fromUtf8(name)); }
+
+    FakeDialogs dialogs;
+    QTemporaryDir folder;
+    std::unique_ptr<frmMain> main = startMain();
+};
+
+}  // namespace
+
+TEST_F(Documents, NewDocumentsAreNumberedByTwoCountersAndSetTheKind)
+{
+    trigger("mnuScenario");
+    EXPECT_EQ(main->fenetre, DocumentWindow::Scenario);
+    trigger("mnuNewScenario");
+    trigger("mnuFiche");
+    EXPECT_EQ(main->fenetre, DocumentWindow::Sheet);
+    EXPECT_EQ(captions(), QStringList({"Scénario 1", "Scénario 2", "Fiche1"}));
+
+    // Activation sets the kind; closing never resets it; numbers are never reused.
+    main->mdiArea()->setActiveSubWindow(windows().at(0));
+    EXPECT_EQ(main->fenetre, DocumentWindow::Scenario);
+    windows().at(1)->close();
+    windows().at(0)->close();
+    EXPECT_EQ(main->fenetre, DocumentWindow::Sheet);
+    trigger("mnuScenario");
+    EXPECT_EQ(captions(), QStringList({"Fiche1", "Scénario 3"}));
+
+    // Reading a sheet from a file uses up a sheet number.
+    writeBytes(file("Gauvain.fdp"), NewSheetBytes);
+    open(file("Gauvain.fdp"));
+    main->NouvelleFiche();
+    EXPECT_EQ(captions(), QStringList({"Fiche1", "Scénario 3", "Gauvain.fdp", "Fiche3"}));
+}
+
+TEST_F(Documents, MessageBoxShowsItsButtonsAndIconAndLeavesTheAnswer)
+{
+    struct Seen {
+        QSize size;
+        QString title, text;
+        QStringList buttons;
+        bool help = false, cri = false;
+    } seen;
+    const auto look = [&](QDialog &box) {
+        seen.size = box.size();
+        seen.title = box.windowTitle();
+        seen.text = box.findChild<QLabel *>("lblMsg")->text();
+        seen.buttons.clear();
+        for (const char *name : {"cmdYes", "cmdNo", "cmdCancel", "cmdOk"})
+            if (QPushButton *b = visibleButton(box, name))
+                seen.buttons << b->text();
+        seen.help = box.findChild<QLabel *>("imgHelp")->isVisible();
+        seen.cri = box.findChild<QLabel *>("imgCri")->isVisible();
+    };
+
+    dialogs.modalActions = {[&](QDialog &box) { look(box); clickNo(box); }};
+    AnswerFlags a = AfficherMessage(main.get(), "Ligne un\r\nLigne deux", "Titre", 1, false);
+    EXPECT_EQ(seen.size, Twips::size(5736, 1596));
+    EXPECT_EQ(seen.title, "Titre");
+    EXPECT_EQ(seen.text, "Ligne un\nLigne deux");
+    EXPECT_EQ(seen.buttons, QStringList({"&Oui", "&Non", "&Annuler"}));
+    EXPECT_TRUE(seen.help);
+    EXPECT_FALSE(seen.cri);
+    EXPECT_TRUE(a.no && !a.yes && !a.cancel);
+    EXPECT_TRUE(main->bNo && !main->bYes && !main->bCancel);
+
+    // A fresh box at every call: the error icon and "&OK" alone; "&OK" answers nothing.
+    dialogs.modalActions = {[&](QDialog &box) { look(box); visibleButton(box, "cmdOk")->click(); }};
+    a = AfficherMessage(main.get(), "Erreur", "", 0, true);
+    EXPECT_EQ(seen.buttons, QStringList({"&OK"}));
+    EXPECT_TRUE(seen.cri);
+    EXPECT_FALSE(seen.help);
+    EXPECT_FALSE(main->bYes || main->bNo || main->bCancel);
+
+    // Escape does not answer; the title bar's close button closes with no answer at all.
+    bool stillOpenAfterEscape = false;
+    dialogs.modalActions = {[&](QDialog &box) {
+        QTest::keyClick(&box, Qt::Key_Escape);
+        stillOpenAfterEscape = box.isVisible();
+        clickYes(box);
+    }};
+    AfficherMessage(main.get(), "?", "", 1, false);
+    EXPECT_TRUE(stillOpenAfterEscape);
+    EXPECT_TRUE(main->bYes);
+    dialogs.modalActions = {closeBox};
+    AfficherMessage(main.get(), "?", "", 1, false);
+    EXPECT_FALSE(main->bYes || main->bNo || main->bCancel);
+    dialogs.modalActions = {clickCancel};
+    AfficherMessage(main.get(), "?", "", 1, false);
+    EXPECT_TRUE(main->bCancel);
+}
+
+TEST_F(Documents, ClosingAChangedDocumentAsksAndFollowsTheAnswer)
+{
+    // Never changed: no question.
+    main->NouvelleFiche();
+    windows().at(0)->close();
+    EXPECT_TRUE(dialogs.modalTitles.isEmpty());
+    EXPECT_TRUE(windows().isEmpty());
+
+    fdpForm1 *sheet = main->NouvelleFiche();
+    sheet->setValue(u"Text2", "Perceval");
+    QString question;
+    dialogs.modalActions = {[&](QDialog &box) {
+        question = box.findChild<QLabel *>("lblMsg")->text();
+        clickCancel(box);
+    }};
+    windows().at(0)->close();
+    EXPECT_EQ(question, "Le fichier 'Fiche2' a été modifié !\nVoulez-vous enregistrer les changements ?");
+    EXPECT_EQ(dialogs.modalTitles, QStringList({"Scrivane"}));
+    ASSERT_EQ(windows().size(), 1);   // "&Annuler" keeps it open, still changed
+    EXPECT_TRUE(sheet->FicheChange);
+
+    dialogs.modalActions = {clickNo};   // asked again; "&Non" closes without saving
+    windows().at(0)->close();
+    EXPECT_EQ(dialogs.modalTitles.size(), 2);
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+
+    main->NouveauScenario()->rtfText->setPlainText("Il était une fois");
+    dialogs.modalActions = {closeBox};   // the title bar: closed without saving
+    windows().at(0)->close();
+    EXPECT_TRUE(windows().isEmpty());
+}
+
+TEST_F(Documents, YesSavesBeforeClosingAndAFailedOrCancelledSaveKeepsTheWindow)
+{
+    fdpForm1 *sheet = main->NouvelleFiche();
+    sheet->setValue(u"Text2", "Perceval");
+
+    // "&Oui" on a sheet with no file: Save As is asked; cancelling it keeps the window and its text.
+    dialogs.modalActions = {clickYes};
+    windows().at(0)->close();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests[0].filter, "Fiche de Perso (*.fdp)|*.fdp");
+    EXPECT_EQ(dialogs.fileRequests[0].defaultSuffix, "fdp");
+    ASSERT_EQ(windows().size(), 1);
+    EXPECT_EQ(sheet->value(u"Text2"), "Perceval");
+
+    // A save that fails is reported and keeps the window open too.
+    dialogs.modalActions = {clickYes};
+    dialogs.fileAnswers = {file("absent/Perceval.fdp")};
+    windows().at(0)->close();
+    ASSERT_EQ(windows().size(), 1);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("n'a pas pu être enregistrée"));
+    EXPECT_EQ(sheet->windowTitle(), "Fiche1");
+
+    // A save that works closes it.
+    dialogs.modalActions = {clickYes};
+    dialogs.fileAnswers = {file("Perceval.fdp")};
+    windows().at(0)->close();
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_TRUE(readBytes(file("Perceval.fdp")).startsWith("Perceval\r\n"));
+}
+
+TEST_F(Documents, QuittingStopsAtTheFirstRefusalAndStoresThePlacementOnlyOnceAllAreClosed)
+{
+    main->NouvelleFiche()->setValue(u"Text2", "Lancelot");
+    main->NouveauScenario()->rtfText->setPlainText("Le tournoi");
+    dialogs.modalActions = {clickNo, clickCancel};
+    trigger("mnuFileExit");
+    EXPECT_EQ(dialogs.modalTitles.size(), 2);
+    EXPECT_EQ(captions(), QStringList({"Scénario 1"}));   // the first already closed
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(Settings::value("Settings", "MainLeft"), QString());
+
+    // "&Oui" whose save fails stops the quitting too.
+    auto *scenario = qobject_cast<frmDocument *>(main->activeDocument());
+    ASSERT_TRUE(scenario);
+    dialogs.modalActions = {clickYes};
+    trigger("mnuFileExit");
+    EXPECT_EQ(captions(), QStringList({"Scénario 1"}));
+    EXPECT_EQ(Settings::value("Settings", "MainLeft"), QString());
+
+    dialogs.modalActions = {clickNo};
+    trigger("mnuFileExit");
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_NE(Settings::value("Settings", "MainLeft"), QString());
+}
+
+TEST_F(Documents, CommandsActOnlyOnTheKindsTheyServe)
+{
+    // No document: nothing asked, nothing shown.
+    for (const char *command : {"mnuFileSave", "mnuFileSaveAs", "mnuEditCut", "mnuEditCopy", "mnuEditPaste"})
+        trigger(command);
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // A sheet: the edit commands and the formatting bar change nothing.
+    fdpForm1 *sheet = main->NouvelleFiche();
+    auto *name = sheet->findChild<QLineEdit *>("Text2");
+    name->setText("Tristan");
+    name->setFocus();
+    name->selectAll();
+    QApplication::clipboard()->setText("presse-papiers");
+    for (const char *command : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste"})
+        trigger(command);
+    for (const char *key : {"gras", "italic", "souligne"})
+        trigger(key);
+    EXPECT_EQ(name->text(), "Tristan");
+    EXPECT_EQ(QApplication::clipboard()->text(), "presse-papiers");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // A scenario: the edit commands reach its text.
+    frmDocument *scenario = main->NouveauScenario();
+    scenario->rtfText->setPlainText("Merlin");
+    scenario->rtfText->selectAll();
+    trigger("mnuEditCopy");
+    EXPECT_EQ(QApplication::clipboard()->text(), "Merlin");
+}
+
+TEST_F(Documents, OpeningASheetFillsANewWindowFromTheFile)
+{
+    // A cancelled dialog opens nothing.
+    trigger("mnuOpenFiche");
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_EQ(dialogs.fileRequests.at(0).filter, "Fiche de Perso (*.fdp)|*.fdp");
+    EXPECT_TRUE(dialogs.fileRequests.at(0).mustExist);
+
+    QByteArray bytes = NewSheetBytes;
+    bytes.replace(0, 2, " Yvain \r\n");
+    bytes.replace("Arial\r\n", "Police Inconnue\r\n");
+    bytes.replace("Label5\r\n", file("absent.bmp").toUtf8() + "\r\n");
+    bytes.replace(bytes.size() - 3, 3, "255\r\n");
+    writeBytes(file("Yvain.fdp"), bytes);
+    fdpForm1 *sheet = open(file("Yvain.fdp"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowTitle(), "Yvain.fdp");
+    EXPECT_EQ(sheet->filePath(), file("Yvain.fdp"));
+    EXPECT_EQ(sheet->value(u"Text2"), " Yvain ");
+    EXPECT_EQ(sheet->findChild<QComboBox *>("Policefiche")->currentText(), "Police Inconnue");
+    EXPECT_EQ(sheet->inkColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(sheet->FicheChange);   // filling the boxes changed them
+    EXPECT_TRUE(dialogs.messages.isEmpty());   // a missing picture says nothing
+    EXPECT_EQ(main->fenetre, DocumentWindow::Sheet);
+
+    // A short file fills what it has; the rest keeps the new sheet's values.
+    writeBytes(file("courte.fdp"), "Bohort\r\nchevalier\r\n");
+    sheet = open(file("courte.fdp"));
+    EXPECT_EQ(sheet->value(1), "Bohort");
+    EXPECT_EQ(sheet->value(2), "chevalier");
+    EXPECT_EQ(sheet->value(15), "10");
+    EXPECT_EQ(sheet->value(163), "Label5");
+}
+
+TEST_F(Documents, SaveWritesToTheSheetsFileAndAsksForANameWhenItHasNone)
+{
+    // A never-edited sheet, saved as: the 165 lines of a new sheet.
+    main->NouvelleFiche();
+    dialogs.fileAnswers = {file("Neuve.fdp")};
+    trigger("mnuFileSave");
+    EXPECT_EQ(readBytes(file("Neuve.fdp")), NewSheetBytes);
+    EXPECT_EQ(activeSheet()->windowTitle(), "Neuve.fdp");
+    EXPECT_EQ(activeSheet()->filePath(), file("Neuve.fdp"));
+
+    // A file whose name begins with "Fiche" counts as never saved: Save asks for a name.
+    writeBytes(file("Fiche7.fdp"), NewSheetBytes);
+    fdpForm1 *sheet = open(file("Fiche7.fdp"));
+    EXPECT_EQ(sheet->windowTitle(), "Fiche7.fdp");
+    sheet->setValue(u"Text2", "Galaad");
+    const int asked = dialogs.fileRequests.size();
+    dialogs.fileAnswers = {file("Galaad.fdp")};
+    trigger("mnuFileSave");
+    EXPECT_EQ(dialogs.fileRequests.size(), asked + 1);
+    EXPECT_EQ(readBytes(file("Fiche7.fdp")), NewSheetBytes);
+    EXPECT_TRUE(readBytes(file("Galaad.fdp")).startsWith("Galaad\r\n"));
+
+    // Save after Save As writes the new file, silently, and keeps the caption.
+    sheet->setValue(u"Text2", "Galaad le Pur");
+    trigger("mnuFileSave");
+    EXPECT_EQ(dialogs.fileRequests.size(), asked + 1);
+    EXPECT_TRUE(readBytes(file("Galaad.fdp")).startsWith("Galaad le Pur\r\n"));
+    EXPECT_EQ(sheet->windowTitle(), "Galaad.fdp");
+
+    // Save As always asks, even for a sheet with a file; a cancel writes nothing.
+    trigger("mnuFileSaveAs");
+    EXPECT_EQ(dialogs.fileRequests.size(), asked + 2);
+    EXPECT_EQ(sheet->windowTitle(), "Galaad.fdp");
+}
+
+TEST_F(Documents, AFailedSaveIsReportedAndLeavesTheFileAndTheWindowAsTheyWere)
+{
+    writeBytes(file("Keu.fdp"), NewSheetBytes);
+    fdpForm1 *sheet = open(file("Keu.fdp"));
+    sheet->setValue(u"Text2", QString(3000, QLatin1Char('K')));
+    {
+        FileSizeLimit disk(1000);   // the disk fills up halfway through the write
+        trigger("mnuFileSave");
+    }
+    EXPECT_EQ(readBytes(file("Keu.fdp")), NewSheetBytes);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Critical);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(file("Keu.fdp")));
+    EXPECT_GT(dialogs.messages[0].text.split("\r\n").value(1).size(), 0);   // the system's reason
+
+    dialogs.fileAnswers = {file("absent/Keu.fdp")};
+    trigger("mnuFileSaveAs");
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(sheet->windowTitle(), "Keu.fdp");
+    EXPECT_EQ(sheet->filePath(), file("Keu.fdp"));
+}
+
+TEST_F(Documents, ValuesTheFileCannotHoldAreNamedBeforeWriting)
+{
+    fdpForm1 *sheet = main->NouvelleFiche();
+    sheet->setValue(u"Text2", QString::fromUtf8("Łancelot"));
+    dialogs.fileAnswers = {file("Lancelot.fdp")};
+    dialogs.messageAnswers = {Dialogs::Answer::No};
+    trigger("mnuFileSave");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("« Łancelot » : Ł")) << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(dialogs.messages[0].defaultAnswer, Dialogs::Answer::No);
+    EXPECT_FALSE(QFile::exists(file("Lancelot.fdp")));
+    EXPECT_EQ(sheet->windowTitle(), "Fiche1");
+
+    dialogs.fileAnswers = {file("Lancelot.fdp")};
+    dialogs.messageAnswers = {Dialogs::Answer::Yes};
+    trigger("mnuFileSave");
+    EXPECT_TRUE(readBytes(file("Lancelot.fdp")).startsWith("?ancelot\r\n"));
+    EXPECT_EQ(sheet->windowTitle(), "Lancelot.fdp");
+}
