@@ -125,11 +125,11 @@ void UpDown::setRange(int minimum, int maximum)
 
 void UpDown::stepBy(int steps)
 {
-    // The number typed, whole and within bounds, then the step.
+    // The number typed, made whole, stepped, then brought within bounds: an arrow takes a
+    // number typed out of bounds back to the nearest bound.
     const double typed = Numbers::roundHalfEven(Numbers::leadingNumber(buddy_->text()));
-    const double clamped = std::clamp(typed, double(minimum_), double(maximum_));
-    const int value = std::clamp(int(clamped) + steps, minimum_, maximum_);
-    buddy_->setText(QString::number(value));
+    const double stepped = std::clamp(typed + steps, double(minimum_), double(maximum_));
+    buddy_->setText(QString::number(int(stepped)));
 }
 
 }  // namespace Encounters
@@ -165,11 +165,11 @@ void rencontre::buildControls()
     donnees_->setSelectionMode(QAbstractItemView::SingleSelection);
     donnees_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     shape(frame, "Shape3", 120, 3180, 2340, 540);
-    connect(button(frame, "Command6", "Ajouter", 165, 3240, 720, 420), &QPushButton::clicked,
+    connect(button(frame, "Command6", "Ajouter", 150, 3240, 750, 420), &QPushButton::clicked,
             this, &rencontre::Command6Clicked);
-    connect(button(frame, "Command7", "Modifier", 945, 3240, 720, 420), &QPushButton::clicked,
+    connect(button(frame, "Command7", "Modifier", 915, 3240, 750, 420), &QPushButton::clicked,
             this, &rencontre::Command7Clicked);
-    connect(button(frame, "Command8", "Supprimer", 1725, 3240, 720, 420), &QPushButton::clicked,
+    connect(button(frame, "Command8", "Supprimer", 1680, 3240, 750, 420), &QPushButton::clicked,
             this, &rencontre::Command8Clicked);
 
     // Moving entries by hand between the lists.
@@ -382,6 +382,8 @@ tableRencontres::tableRencontres(QWidget *parent) : QDialog(parent, FixedDialog)
 
     text_ = place(new QPlainTextEdit(this), "Text1", 0, 0, TableWidth, 3780);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QFont f(SmallFont);
     f.setPointSizeF(TablePoints);
     text_->setFont(f);

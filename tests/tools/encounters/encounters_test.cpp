@@ -204,3 +204,20 @@ TEST(EncounterTable, IsLaidOutToTheCharacter)
         EXPECT_EQ(lines.at(2 + r.k), QString::fromUtf8(r.row)) << r.m << " " << r.k;
     }
 }
+
+TEST(EncounterFile, TheShippedListIsWindows1252WithCrLfAndDifferentEntries)
+{
+    const QString shipped = QStringLiteral(TORVALE_SOURCE_DIR "/data/donnees/rencontres.korv");
+    const QByteArray bytes = readFile(shipped);
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+    // UTF-8 read as Windows-1252 would show "Ã" before every accented letter.
+    EXPECT_FALSE(bytes.contains('\xC3'));
+
+    const LoadResult r = loadList(shipped);
+    ASSERT_TRUE(r.error.isNull());
+    EXPECT_GE(r.entries.size(), 24);
+    EXPECT_EQ(distinctCount(r.entries), r.entries.size());
+    EXPECT_FALSE(r.entries.contains(QString()));
+}
