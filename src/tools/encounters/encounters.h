@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // The encounter generator's logic: the list file, the random drawing of a table and the text
 // of that table.
 namespace Encounters {
