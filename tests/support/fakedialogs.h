@@ -38,6 +38,8 @@ public:
     QList<FileRequest> fileRequests;
     QList<QColor> colorPresets;
     QStringList inputPrompts;
+    QStringList inputTitles;
+    QStringList inputDefaults;
 
     Answer message(QWidget *, const QString &text, const QString &title, Icon icon, Buttons buttons,
                    Answer defaultAnswer) override
@@ -62,9 +64,12 @@ public:
         return next(fileAnswers);
     }
 
-    std::optional<QString> inputBox(QWidget *, const QString &prompt, const QString &, const QString &) override
+    std::optional<QString> inputBox(QWidget *, const QString &prompt, const QString &title,
+                                    const QString &defaultText) override
     {
         inputPrompts.append(prompt);
+        inputTitles.append(title);
+        inputDefaults.append(defaultText);
         return next(inputAnswers);
     }
 

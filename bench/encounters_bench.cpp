@@ -1,0 +1,114 @@
+// The encounter generator at its largest: 32 767 known encounters.
+//  - opening the window on that list (read, sorted, shown once), beside reading the same file's
+//    lines with QFile alone;
+//  - drawing all 32 767 different texts, alone and through the window's "Générer".
+
+#include "platform/appfolder.h"
+#include "tools/encounters/encounters.h"
+#include "tools/encounters/encounterswindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+constexpr int Count = Encounters::MaxEntries;
+
+// Different texts of a few dozen characters, accents included, in no order.
+QStringList sampleTexts()
+{
+    static const QStringList texts = [] {
+        const QStringList kinds{"Un chevalier errant", "Une fée", "Des pillards saxons",
+                                "Un pèlerin égaré", "Un écuyer blessé", "Une bête étrange"};
+        QStringList t;
+        for (int i = 0; i < Count; ++i)
+            t.append(QStringLiteral("%1 n° %2 près du gué").arg(kinds.at(i % kinds.size())).arg(i));
+        std::mt19937 engine(8);
+        std::shuffle(t.begin(), t.end(), engine);
+        return t;
+    }();
+    return texts;
+}
+
+const QString &listFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        QDir(folder.path()).mkpath(QStringLiteral("donnees"));
+        AppFolder::setPath(folder.path());
+        Encounters::saveList(Encounters::listPath(), sampleTexts());
+        return Encounters::listPath();
+    }();
+    return path;
+}
+
+void BM_ReadLinesWithQFile(benchmark::State &state)
+{
+    const QString path = listFile();
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        QStringList lines;
+        while (!file.atEnd())
+            lines.append(QString::fromLatin1(file.readLine()));
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_ReadLinesWithQFile)->Unit(benchmark::kMillisecond);
+
+void BM_OpenEncounterWindow(benchmark::State &state)
+{
+    listFile();
+    for (auto _ : state) {
+        rencontre window;
+        window.show();
+        QCoreApplication::processEvents();   // laid out and painted once
+        benchmark::DoNotOptimize(window.knownList()->count());
+    }
+}
+BENCHMARK(BM_OpenEncounterWindow)->Unit(benchmark::kMillisecond);
+
+void BM_DrawEveryText(benchmark::State &state)
+{
+    const QStringList known = sampleTexts();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Encounters::TirerRencontres(known, Count));
+}
+BENCHMARK(BM_DrawEveryText)->Unit(benchmark::kMillisecond);
+
+void BM_GenererEveryText(benchmark::State &state)
+{
+    listFile();
+    rencontre window;
+    window.show();
+    QCoreApplication::processEvents();
+    window.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QString::number(Count));
+    auto *generer = window.findChild<QPushButton *>(QStringLiteral("Command4"));
+    for (auto _ : state) {
+        generer->click();
+        QCoreApplication::processEvents();
+    }
+    if (window.chosenEntries().size() != Count)
+        state.SkipWithError("the table does not hold every text");
+}
+BENCHMARK(BM_GenererEveryText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
