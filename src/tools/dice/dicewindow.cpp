@@ -1,15 +1,16 @@
 #include "tools/dice/dicewindow.h"
 
 #include "platform/twips.h"
+#include "tools/toolwindow.h"
 
-#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
+
+using ToolWindow::button;
+using ToolWindow::sansSerif;
 
 namespace {
 
@@ -29,15 +30,6 @@ constexpr int SumX = 4860, SumWidth = 612;
 constexpr int ClearX = 5550, ClearWidth = 732;
 constexpr int BelowRows = RowTop + Des::NombreRangees * RowHeight;
 
-QFont sansSerif(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 // A white, bordered label that shows a value.
 QLabel *valueLabel(const char *name, QWidget *parent, QRect place, Qt::Alignment alignment)
 {
@@ -51,15 +43,6 @@ QLabel *valueLabel(const char *name, QWidget *parent, QRect place, Qt::Alignment
     label->setPalette(white);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
-}
-
-QPushButton *button(const char *name, const QString &caption, QWidget *parent, QRect place)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QFrame *rule(const char *name, QWidget *parent, QRect place)
@@ -83,8 +66,7 @@ FrmDe::FrmDe(QWidget *owner)
         buildRow(i);
     buildTotal();
     CalculerTotal();
-    if (const QScreen *s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    ToolWindow::centreOnScreen(this);
 }
 
 int FrmDe::Afficher(QWidget *owner)
@@ -156,8 +138,9 @@ void FrmDe::buildTotal()
     Label28 = valueLabel("Label28", this, Twips::rect(sumLeft, BelowRows + 120, SumWidth, 372), Qt::AlignRight);
     Label28->setFont(sansSerif(9.6, true));
     QPushButton *Command19 = button("Command19", QStringLiteral("Effacer tout"), this,
-                                    Twips::rect(RowLeft + ClearX, BelowRows + 120, ClearWidth, 372));
+                                    Twips::rect(RowLeft + ClearX - 30, BelowRows + 120, ClearWidth + 150, 372));
     Command19->setFont(sansSerif(6.6));
+    ToolWindow::fitCaption(Command19);
 
     rule("Line2", this, Twips::rect(0, BelowRows + 600, 6612, 15));
     QPushButton *fermer = button("fermer", QStringLiteral("&Fermer"), this,
@@ -216,7 +199,5 @@ void FrmDe::effacerTout()
 
 void FrmDe::copierTotal()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(Label28->text());
+    ToolWindow::copy(Label28->text());
 }

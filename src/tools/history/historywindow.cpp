@@ -2,12 +2,10 @@
 
 #include "platform/twips.h"
 #include "tools/history/pass.h"
+#include "tools/toolwindow.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
@@ -15,8 +13,7 @@ const QString Lf = QStringLiteral("\n");
 }  // namespace
 
 frmPasse::frmPasse(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint)
+    : QDialog(owner, ToolWindow::FixedDialog)
 {
     setObjectName(QStringLiteral("frmPasse"));
     setWindowTitle(QStringLiteral("Passé du Personnage"));
@@ -39,10 +36,7 @@ frmPasse::frmPasse(QWidget *owner)
     constexpr int ButtonStep = 1520;
     int x = 120;
     for (const Row &row : Buttons) {
-        auto *b = new QPushButton(QString::fromUtf8(row.caption), this);
-        b->setObjectName(QLatin1String(row.name));
-        b->setGeometry(Twips::rect(x, 4260, ButtonWidth, 432));
-        b->setAutoDefault(false);
+        ToolWindow::button(row.name, QString::fromUtf8(row.caption), this, Twips::rect(x, 4260, ButtonWidth, 432));
         x += ButtonStep;
     }
     connect(findChild<QPushButton *>(QStringLiteral("generer")), &QPushButton::clicked, this,
@@ -53,8 +47,7 @@ frmPasse::frmPasse(QWidget *owner)
     connect(findChild<QPushButton *>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &QDialog::close);
 
-    if (const QScreen *s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    ToolWindow::centreOnScreen(this);
 }
 
 int frmPasse::Afficher(QWidget *owner)
@@ -83,7 +76,5 @@ void frmPasse::generer()
 
 void frmPasse::copier()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(texte());
+    ToolWindow::copy(texte());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/twips.h"
 #include "tools/names/nameswindow.h"
+#include "tools/toolwindow.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -9,8 +10,7 @@
 #include <QRadioButton>
 
 FrmDefinir::FrmDefinir(frmgenerateur *generator)
-    : QDialog(generator, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                             | Qt::WindowCloseButtonHint),
+    : QDialog(generator, ToolWindow::FixedDialog),
       generator_(generator)
 {
     setObjectName(QStringLiteral("FrmDefinir"));
@@ -25,11 +25,7 @@ FrmDefinir::FrmDefinir(frmgenerateur *generator)
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(Twips::rect(120, 120, 1932, 420));
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setStyleHint(QFont::SansSerif);
-    bold.setPointSizeF(10.8);
-    bold.setBold(true);
-    Text1->setFont(bold);
+    Text1->setFont(ToolWindow::sansSerif(10.8, true));
 
     Option1 = new QRadioButton(QStringLiteral("Début du nom"), Frame1);
     Option1->setObjectName(QStringLiteral("Option1"));
@@ -39,13 +35,9 @@ FrmDefinir::FrmDefinir(frmgenerateur *generator)
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setGeometry(Twips::rect(120, 900, 1932, 252));
 
-    auto *ok = new QPushButton(QStringLiteral("&O K"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setGeometry(Twips::rect(120, 1380, 972, 372));
-    auto *annuler = new QPushButton(QStringLiteral("&Annuler"), this);
-    annuler->setObjectName(QStringLiteral("annuler"));
-    annuler->setGeometry(Twips::rect(1320, 1380, 972, 372));
-    annuler->setAutoDefault(false);
+    QPushButton *ok = ToolWindow::button("ok", QStringLiteral("&O K"), this, Twips::rect(120, 1380, 972, 372));
+    QPushButton *annuler = ToolWindow::button("annuler", QStringLiteral("&Annuler"), this,
+                                              Twips::rect(1320, 1380, 972, 372));
     ok->setDefault(true);
 
     connect(ok, &QPushButton::clicked, this, &FrmDefinir::accepter);

@@ -2,46 +2,23 @@
 
 #include "platform/twips.h"
 #include "tools/names/definewindow.h"
+#include "tools/toolwindow.h"
 
-#include <QClipboard>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
-namespace {
-
-QFont sansSerif(double points, bool bold)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-QPushButton *button(const char *name, const QString &caption, QWidget *parent, QRect place)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(place);
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
+using ToolWindow::button;
+using ToolWindow::sansSerif;
 
 frmgenerateur::frmgenerateur(QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                         | Qt::WindowCloseButtonHint)
+    : QDialog(owner, ToolWindow::FixedDialog)
 {
     setObjectName(QStringLiteral("frmgenerateur"));
     setWindowTitle(QStringLiteral("Générateur de noms arthuriens"));
     setFixedSize(Twips::size(3012, 3096));
     build();
-    if (const QScreen *s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    ToolWindow::centreOnScreen(this);
 }
 
 int frmgenerateur::Afficher(QWidget *owner)
@@ -70,8 +47,10 @@ void frmgenerateur::build()
                     Twips::rect(60, 120, 2652, 372));
     Check2 = button("Check2", QStringLiteral("Garder la &seconde partie du nom"), Frame2,
                     Twips::rect(60, 540, 2652, 372));
-    Check1->setCheckable(true);
-    Check2->setCheckable(true);
+    for (QPushButton *box : {Check1, Check2}) {
+        box->setCheckable(true);
+        ToolWindow::fitCaption(box);
+    }
     QPushButton *Command1 = button("Command1", QStringLiteral("&Définir une partie du nom"), Frame2,
                                    Twips::rect(60, 960, 2652, 372));
 
@@ -111,9 +90,7 @@ void frmgenerateur::generer()
 
 void frmgenerateur::copier()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(Text1->text());
+    ToolWindow::copy(Text1->text());
 }
 
 void frmgenerateur::definirPartie()
