@@ -9,6 +9,10 @@
 #include "scenario/scenariowindow.h"
 #include "sheet/fdpfile.h"
 #include "sheet/sheetwindow.h"
+#include "tools/dice/dicewindow.h"
+#include "tools/encounters/encounterswindow.h"
+#include "tools/history/historywindow.h"
+#include "tools/names/nameswindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -470,6 +474,27 @@ fdpForm1 *frmMain::ouvrirFiche(const QString &path)
     sheet->setFilePath(path);
     sheet->chargerFichier(FdpFile::read(path));
     return sheet;
+}
+
+// The tools open modal over the main window and start afresh at every opening.
+void frmMain::AfficherGenerateurNoms()
+{
+    frmgenerateur::Afficher(this);
+}
+
+void frmMain::AfficherRencontres()
+{
+    rencontre::Afficher(this);
+}
+
+void frmMain::AfficherPasse()
+{
+    frmPasse::Afficher(this);
+}
+
+void frmMain::AfficherDes()
+{
+    FrmDe::Afficher(this);
 }
 
 DocumentWindow *frmMain::documentFor(std::initializer_list<DocumentWindow::Kind> kinds) const

@@ -86,11 +86,11 @@ private:
     void AideSur() {}
     void AfficherAPropos() {}
     void AfficherBaseDonnees() {}
-    void AfficherGenerateurNoms() {}
-    void AfficherRencontres() {}
-    void AfficherPasse() {}
+    void AfficherGenerateurNoms();
+    void AfficherRencontres();
+    void AfficherPasse();
     void AfficherHiver() {}
-    void AfficherDes() {}
+    void AfficherDes();
     void ChoisirPolice() {}
     void ChoisirTaille() {}
     void Formater(const QString &) {}

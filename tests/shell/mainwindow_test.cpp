@@ -446,3 +446,27 @@ TEST(MainWindow, QuitClosesEveryDocument)
     EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
     EXPECT_NE(Settings::value("Settings", "MainLeft"), QString());
 }
+
+TEST(MainWindow, ToolsOpenModalOverTheMainWindow)
+{
+    FakeDialogs dialogs;   // answers the encounter tool's message about its missing list
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    const QList<QPair<const char *, QString>> cases = {
+        {"nomsarthurien", "frmgenerateur"}, {"mnuRencontre", "rencontre"}, {"passé", "frmPasse"}, {"dé", "FrmDe"}};
+    for (const auto &[item, window] : cases) {
+        QString shown;
+        bool ownedByMain = false;
+        // Looked at once the tool's own event loop runs, then closed.
+        QTimer::singleShot(0, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                shown = modal->objectName();
+                ownedByMain = modal->parentWidget() == main.get();
+                modal->close();
+            }
+        });
+        main->findChild<QAction *>(QString::fromUtf8(item))->trigger();
+        EXPECT_EQ(shown, window) << item;
+        EXPECT_TRUE(ownedByMain) << item;
+    }
+}

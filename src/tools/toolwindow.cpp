@@ -1,0 +1,57 @@
+#include "tools/toolwindow.h"
+
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace ToolWindow {
+
+QFont sansSerif(double points, bool bold)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QPushButton *button(const char *name, const QString &caption, QWidget *parent, QRect place)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(place);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void fitCaption(QPushButton *button)
+{
+    constexpr double Smallest = 6;
+    constexpr int Margin = 8;   // pixels left for the button's own border
+    QString caption = button->text();
+    caption.remove(QLatin1Char('&'));
+    QFont font = button->font();
+    while (font.pointSizeF() > Smallest
+           && QFontMetrics(font).horizontalAdvance(caption) > button->width() - Margin)
+        font.setPointSizeF(std::max(Smallest, font.pointSizeF() - 0.2));
+    button->setFont(font);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+void copy(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+}  // namespace ToolWindow
