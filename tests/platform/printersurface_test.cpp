@@ -1,8 +1,13 @@
 // The page-drawing device: units and scale, the current point, text measurement, line styles,
 // documents and their failures, seen through the recording device.
 
+#include "platform/paintedsurface.h"
 #include "platform/recordingsurface.h"
+#include "support/fakedialogs.h"
+#include "support/fakeprinting.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using Op = RecordingSurface::Op;
@@ -95,4 +100,59 @@ TEST(PrinterSurface, DocumentsEndAndANewOneStartsInBlackWithoutUnderline)
     EXPECT_FALSE(missing.endDocument());
     EXPECT_EQ(missing.error(), "Aucune imprimante n'est installée.");
     EXPECT_TRUE(missing.drawings.isEmpty());
+}
+
+TEST(PrinterSurface, WithoutAPrinterThePagesMayGoToAPdfFile)
+{
+    FakeDialogs dialogs;
+    FakePrinting printers;
+    EXPECT_NE(choosePrinter(nullptr), nullptr);   // the default printer, asking nothing
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    printers.printerInstalled = false;
+    dialogs.messageAnswers = {Dialogs::Answer::No};
+    EXPECT_EQ(choosePrinter(nullptr), nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Aucune imprimante n'est installée."));
+
+    dialogs.messageAnswers = {Dialogs::Answer::Yes};
+    dialogs.fileAnswers = {std::nullopt};   // the file dialog cancelled
+    EXPECT_EQ(choosePrinter(nullptr), nullptr);
+    EXPECT_TRUE(printers.pdfPaths.isEmpty());
+
+    dialogs.messageAnswers = {Dialogs::Answer::Yes};
+    dialogs.fileAnswers = {QStringLiteral("/tmp/fiche.pdf")};
+    EXPECT_NE(choosePrinter(nullptr), nullptr);
+    EXPECT_EQ(printers.pdfPaths, QStringList({"/tmp/fiche.pdf"}));
+    EXPECT_EQ(dialogs.fileRequests.last().filter, "Document PDF (*.pdf)|*.pdf");
+}
+
+TEST(PrinterSurface, PdfFileIsWrittenOnlyWhenTheDocumentEndsWell)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.pdf");
+    {
+        PdfSurface pdf(path);
+        pdf.setScale(210, 297);
+        pdf.printText("PENDRAGON", true);
+        // Never ended: no file left behind.
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    {
+        PdfSurface pdf(path);
+        pdf.setPaperA4();
+        pdf.setScale(210, 297);
+        pdf.setLineWidth(4);
+        pdf.drawRectangle({5, 5}, {85, 296});
+        pdf.printText("PENDRAGON", true);
+        EXPECT_TRUE(pdf.endDocument()) << pdf.error().toStdString();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+
+    PdfSurface nowhere(dir.filePath("absent/page.pdf"));
+    nowhere.printText("x", true);
+    EXPECT_FALSE(nowhere.endDocument());
+    EXPECT_TRUE(nowhere.error().contains("n'a pas pu être créé"));
 }
