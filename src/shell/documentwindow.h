@@ -28,6 +28,10 @@ public:
     // The save that runs when the closing question is answered "&Oui".
     bool EnregistrerDocument() { return Enregistrer(); }
 
+    // Print: a sheet prints at once on the default printer, a scenario asks with the print
+    // dialog first. True when the document was printed.
+    virtual bool Imprimer() { return false; }
+
     // Edit and formatting commands; a kind of document that has none does nothing.
     virtual void Couper() {}
     virtual void Copier() {}

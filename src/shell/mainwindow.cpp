@@ -517,6 +517,12 @@ void frmMain::EnregistrerSous()
         document->EnregistrerSous();
 }
 
+void frmMain::Imprimer()
+{
+    if (DocumentWindow *document = documentFor({DocumentWindow::Scenario, DocumentWindow::Sheet}))
+        document->Imprimer();
+}
+
 void frmMain::Couper()
 {
     if (DocumentWindow *document = documentFor({DocumentWindow::Scenario}))

@@ -79,7 +79,7 @@ private:
     void Copier();
     void Coller();
 
-    void Imprimer() {}
+    void Imprimer();
     void MiseEnPage() {}
     void OuvrirScenario() {}
     void AfficherOptions() {}
