@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+
+class QFont;
+class QTextDocument;
+class QTextDocumentFragment;
+
+// Writing a QTextDocument as RTF that word processors read: "\rtf1\ansi\ansicpg1252\deff0", a
+// font table and a colour table, text in Windows-1252 with the characters outside it as \uN?,
+// the character formatting (font, size, bold, italic, underline, strike-out, colour, background)
+// and each paragraph's alignment, indents and spacing (points become twips, 20 to the point).
+// A run with no font or size of its own is written with those of the document's default font,
+// which is what it shows.
+namespace Rtf {
+
+QByteArray write(const QTextDocument &document);
+// A selection: its runs with no font or size of their own take those of the application's font.
+QByteArray write(const QTextDocumentFragment &fragment);
+// The same, with the runs that have no font or size of their own taking those of baseFont.
+QByteArray write(const QTextDocumentFragment &fragment, const QFont &baseFont);
+
+}  // namespace Rtf

@@ -1,0 +1,56 @@
+#include "scenario/scenariofile.h"
+
+#include "platform/textfile.h"
+#include "scenario/rtf/rtfreader.h"
+#include "scenario/rtf/rtfwriter.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTextDocument>
+
+namespace ScenarioFile {
+
+namespace {
+
+QString plainText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = TextFile::decode(bytes);
+    else if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    // A QTextDocument ends a paragraph at CR and at LF alike: CR LF would make two.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace
+
+LoadOutcome load(const QString &path, QTextDocument &document)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {false, file.errorString()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {false, file.errorString()};
+
+    if (Rtf::looksLikeRtf(bytes)) {
+        const Rtf::ReadOutcome read = Rtf::read(bytes, document);
+        return {read.ok, read.error};
+    }
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.setPlainText(plainText(bytes));
+    document.setUndoRedoEnabled(undo);
+    return {true, {}};
+}
+
+QString save(const QString &path, const QTextDocument &document)
+{
+    return TextFile::writeBytes(path, Rtf::write(document));
+}
+
+}  // namespace ScenarioFile

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QTextDocument;
+
+// Scenario files: any file opens as a scenario, and a scenario is saved as RTF.
+namespace ScenarioFile {
+
+struct LoadOutcome {
+    bool ok = false;
+    QString error;   // the system's reason when the file cannot be read, or the RTF reader's
+};
+
+// Replaces the document's content with the file: RTF when it looks like RTF; otherwise plain text,
+// UTF-8 when the bytes are valid UTF-8 (a byte order mark is dropped), Windows-1252 otherwise.
+// Line ends (CR LF, LF or CR) end paragraphs. On failure the document is left as it was.
+LoadOutcome load(const QString &path, QTextDocument &document);
+
+// Writes the document as RTF, replacing the file atomically. Returns an empty string or the
+// system's reason; the previous file is then left whole.
+QString save(const QString &path, const QTextDocument &document);
+
+}  // namespace ScenarioFile
