@@ -1,39 +1,293 @@
 #include "scenario/scenariowindow.h"
 
 #include "platform/twips.h"
+#include "platform/ui/dialogs.h"
+#include "scenario/rtf/rtfreader.h"
+#include "scenario/rtf/rtfwriter.h"
+#include "scenario/scenariofile.h"
 
-#include <QTextEdit>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+const QString RtfMime = QStringLiteral("text/rtf");
+const QString RtfFilter = QStringLiteral("Fichiers rtf (*.rtf)|*.rtf");
+
+// The value a selection holds for one property, or nothing when the selection mixes two values.
+std::optional<bool> uniform(const QTextCursor &selection, const std::function<bool(const QTextCharFormat &)> &get)
+{
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    std::optional<bool> value;
+    QTextDocument *document = selection.document();
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() <= start || fragment.position() >= end)
+                continue;
+            const bool v = get(fragment.charFormat());
+            if (value && *value != v)
+                return std::nullopt;
+            value = v;
+        }
+    }
+    if (!value)   // nothing but paragraph ends selected: the format at the cursor
+        value = get(selection.charFormat());
+    return value;
+}
+
+}  // namespace
+
+QMimeData *ScenarioTextBox::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    const QByteArray markup = Rtf::write(textCursor().selection(), document()->defaultFont());
+    data->setText(QString::fromLatin1(markup));
+    data->setData(RtfMime, markup);
+    return data;
+}
+
+bool ScenarioTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText() || source->hasFormat(RtfMime) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void ScenarioTextBox::insertFromMimeData(const QMimeData *source)
+{
+    QByteArray markup;
+    if (source->hasText())
+        markup = source->text().toLatin1();
+    if (!Rtf::looksLikeRtf(markup) && source->hasFormat(RtfMime))
+        markup = source->data(RtfMime);
+    QTextCursor cursor = textCursor();
+    if (Rtf::looksLikeRtf(markup)) {
+        QTextDocument pasted;
+        if (Rtf::read(markup, pasted).ok) {
+            cursor.insertFragment(QTextDocumentFragment(&pasted));
+            ensureCursorVisible();
+            return;
+        }
+    }
+    // Text that is not RTF markup goes in as it stands; no text at all removes the selection.
+    cursor.insertText(source->hasText() ? source->text() : QString());
+    ensureCursorVisible();
+}
+
+void ScenarioTextBox::copyToClipboard()
+{
+    if (!textCursor().hasSelection())
+        return;
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    clipboard->setMimeData(createMimeDataFromSelection());
+}
+
+void ScenarioTextBox::pasteFromClipboard()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    if (data) {
+        insertFromMimeData(data);
+    } else {
+        textCursor().removeSelectedText();
+    }
+}
 
 frmDocument::frmDocument(QWidget *parent) : DocumentWindow(parent)
 {
     setObjectName(QStringLiteral("frmDocument"));
-    rtfText = new QTextEdit(this);
+    rtfText = new ScenarioTextBox(this);
     rtfText->setObjectName(QStringLiteral("rtfText"));
-    rtfText->setGeometry(Twips::rect(100, 100, 4000, 3000));
+    rtfText->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    rtfText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(rtfText, &QTextEdit::textChanged, this, [this] { ScenChange = true; });
-    resize(Twips::size(6000, 4500));
+    resize(Twips::size(3744, 2496));
+    layOut();
 }
 
 void frmDocument::resizeEvent(QResizeEvent *event)
 {
     DocumentWindow::resizeEvent(event);
-    // 100 twips in from every side.
+    layOut();
+}
+
+void frmDocument::layOut()
+{
+    // 100 twips in from the left and top, 200 twips narrower and lower than the window; lines
+    // wrap 400 twips short of the box's width. A window too small keeps the last layout.
     const int in = Twips::toPixels(100);
-    if (width() > 2 * in && height() > 2 * in)
-        rtfText->setGeometry(in, in, width() - 2 * in, height() - 2 * in);
+    const int w = width() - Twips::toPixels(200);
+    const int h = height() - Twips::toPixels(200);
+    if (w <= 0 || h <= 0)
+        return;
+    rtfText->setGeometry(in, in, w, h);
+    const int wrap = w - Twips::toPixels(400);
+    if (wrap > 0)
+        rtfText->setLineWrapColumnOrWidth(wrap);
+}
+
+bool frmDocument::isUntitled() const
+{
+    return windowTitle().startsWith(QStringLiteral("Scénario"), Qt::CaseSensitive);
+}
+
+bool frmDocument::Enregistrer()
+{
+    if (!isUntitled())
+        return ecrire(windowTitle());
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Enregistrer");
+    request.filter = RtfFilter;
+    const std::optional<QString> path = dialogs().saveFile(this, request);
+    return path && ecrire(*path);
+}
+
+bool frmDocument::EnregistrerSous()
+{
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Enregistrer sous");
+    request.filter = RtfFilter;
+    const std::optional<QString> path = dialogs().saveFile(this, request);
+    if (!path || !ecrire(*path))
+        return false;
+    setWindowTitle(*path);
+    return true;
+}
+
+bool frmDocument::ecrire(const QString &path)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString reason = ScenarioFile::save(path, *rtfText->document());
+    QApplication::restoreOverrideCursor();
+    if (reason.isEmpty())
+        return true;
+    dialogs().message(this,
+                      QStringLiteral("Le scénario n'a pas pu être enregistré dans le fichier « ") + path
+                          + QStringLiteral(" ».\r\n") + reason,
+                      QStringLiteral("Erreur lors de l'enregistrement"), Dialogs::Icon::Critical,
+                      Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+    return false;
+}
+
+bool frmDocument::ouvrir(const QString &path)
+{
+    // Read into a document of its own first, so that a file that cannot be read leaves the text
+    // as it was; then the box takes that document whole, without copying it.
+    auto *read = new QTextDocument(rtfText);
+    read->setDefaultFont(rtfText->document()->defaultFont());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ScenarioFile::LoadOutcome outcome = ScenarioFile::load(path, *read);
+    if (outcome.ok)
+        rtfText->setDocument(read);
+    QApplication::restoreOverrideCursor();
+    if (!outcome.ok) {
+        delete read;
+        dialogs().message(this,
+                          QStringLiteral("Le fichier « ") + path + QStringLiteral(" » n'a pas pu être ouvert.\r\n")
+                              + outcome.error,
+                          QStringLiteral("Erreur lors de l'ouverture"), Dialogs::Icon::Critical,
+                          Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+        return false;
+    }
+    ScenChange = true;
+    setWindowTitle(path);
+    return true;
+}
+
+bool frmDocument::Imprimer()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const QTextCursor cursor = rtfText->textCursor();
+    if (!dialogs().printDialog(this, printer, QStringLiteral("Imprimer"), cursor.hasSelection()))
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (printer.printRange() == QPrinter::Selection && cursor.hasSelection()) {
+        QTextDocument selection;
+        selection.setDefaultFont(rtfText->document()->defaultFont());
+        QTextCursor(&selection).insertFragment(cursor.selection());
+        selection.print(&printer);
+    } else {
+        rtfText->document()->print(&printer);
+    }
+    QApplication::restoreOverrideCursor();
+    if (printer.printerState() != QPrinter::Error)
+        return true;
+    dialogs().message(this,
+                      QStringLiteral("L'imprimante « %1 » a signalé une erreur : le scénario n'a peut-être pas "
+                                     "été imprimé en entier.")
+                          .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()),
+                      QStringLiteral("Erreur d'impression"), Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
+                      Dialogs::Answer::Ok);
+    return false;
 }
 
 void frmDocument::Couper()
 {
-    rtfText->cut();
+    if (!rtfText->textCursor().hasSelection())
+        return;
+    rtfText->copyToClipboard();
+    rtfText->textCursor().removeSelectedText();
 }
 
 void frmDocument::Copier()
 {
-    rtfText->copy();
+    rtfText->copyToClipboard();
 }
 
 void frmDocument::Coller()
 {
-    rtfText->paste();
+    rtfText->pasteFromClipboard();
+}
+
+void frmDocument::choisirPolice(const QString &family)
+{
+    QTextCharFormat format;
+    format.setFontFamilies({family});
+    rtfText->mergeCurrentCharFormat(format);
+}
+
+void frmDocument::choisirTaille(const QString &size)
+{
+    bool ok = false;
+    const double points = size.trimmed().toDouble(&ok);
+    if (!ok || points <= 0 || points > 1638)
+        return;
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    rtfText->mergeCurrentCharFormat(format);
+}
+
+void frmDocument::basculer(const QString &key)
+{
+    using Get = std::function<bool(const QTextCharFormat &)>;
+    Get get;
+    std::function<void(QTextCharFormat &, bool)> set;
+    if (key == QLatin1String("gras")) {
+        get = [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; };
+        set = [](QTextCharFormat &f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); };
+    } else if (key == QLatin1String("italic")) {
+        get = [](const QTextCharFormat &f) { return f.fontItalic(); };
+        set = [](QTextCharFormat &f, bool on) { f.setFontItalic(on); };
+    } else if (key == QLatin1String("souligne")) {
+        get = [](const QTextCharFormat &f) { return f.fontUnderline(); };
+        set = [](QTextCharFormat &f, bool on) { f.setFontUnderline(on); };
+    } else {
+        return;
+    }
+    const QTextCursor cursor = rtfText->textCursor();
+    const std::optional<bool> current =
+        cursor.hasSelection() ? uniform(cursor, get) : std::optional<bool>(get(rtfText->currentCharFormat()));
+    if (!current)
+        return;   // a mixed selection has no value to turn over
+    QTextCharFormat format;
+    set(format, !*current);
+    rtfText->mergeCurrentCharFormat(format);
 }

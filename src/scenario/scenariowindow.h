@@ -2,9 +2,30 @@
 
 #include "shell/documentwindow.h"
 
-class QTextEdit;
+#include <QTextEdit>
 
-// A scenario: one rich-text box that fills the window.
+// The rich-text box of a scenario. Its clipboard carries the selection as RTF markup in the
+// plain-text format (and as "text/rtf"), so that a copy and paste between scenarios keeps bold,
+// italic, underline, font and size; what is pasted is read as RTF when it is RTF markup and as
+// plain text otherwise. The box's own keys (Ctrl+C, Ctrl+V) and the main window's commands go
+// the same way.
+class ScenarioTextBox : public QTextEdit {
+    Q_OBJECT
+public:
+    using QTextEdit::QTextEdit;
+
+    // Replaces the selection by the clipboard's text; an empty clipboard removes the selection.
+    void pasteFromClipboard();
+    // Clears the clipboard and puts the selection's RTF markup on it.
+    void copyToClipboard();
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+};
+
+// A scenario: one rich-text box that fills the window, 100 twips in from every side.
 class frmDocument : public DocumentWindow {
     Q_OBJECT
 public:
@@ -13,19 +34,43 @@ public:
     Kind kind() const override { return Scenario; }
     bool isModified() const override { return ScenChange; }
 
-    // Set by any change of the text; never cleared.
+    // Set by any change of the text, the load of a file included; never cleared.
     bool ScenChange = false;
 
-    // Scenario files come with the rich-text reader and writer; until then nothing is written.
-    bool Enregistrer() override { return false; }
-    bool EnregistrerSous() override { return false; }
+    // A scenario has no file while its caption begins with "Scénario".
+    bool isUntitled() const;
+
+    // Save: a scenario without a file asks for one every time (its caption stays); otherwise the
+    // file named by the caption is rewritten. True when the file was written.
+    bool Enregistrer() override;
+    // Asks for a file, writes the text there as RTF and takes the file's full path as caption.
+    bool EnregistrerSous() override;
+    // Writes the text as RTF; a failure is reported with the system's reason.
+    bool ecrire(const QString &path);
+    // Replaces the whole text by the file's content (RTF, or plain text) and takes the file's
+    // full path as caption. A file that cannot be read is reported and changes nothing.
+    bool ouvrir(const QString &path);
+
+    // Shows the print dialog, the selection chosen beforehand when text is selected, and prints
+    // the selection or the whole text on the printer chosen. A printer fault is reported.
+    bool Imprimer() override;
 
     void Couper() override;
     void Copier() override;
     void Coller() override;
 
-    QTextEdit *rtfText = nullptr;
+    // The formatting bar: the font and size chosen from the lists, and the three toggles
+    // ("gras", "italic", "souligne"). Without a selection they set the format of the text typed
+    // next; a toggle on a selection of mixed formatting changes nothing.
+    void choisirPolice(const QString &family);
+    void choisirTaille(const QString &size);
+    void basculer(const QString &key);
+
+    ScenarioTextBox *rtfText = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layOut();
 };

@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <functional>
@@ -476,6 +477,48 @@ fdpForm1 *frmMain::ouvrirFiche(const QString &path)
     return sheet;
 }
 
+// Open, scenario branch: a new scenario when no document is open (it stays open whatever
+// follows); the file replaces the active scenario's text, or goes into a new scenario when a
+// sheet is active.
+void frmMain::OuvrirScenario()
+{
+    if (mdiArea_->subWindowList().isEmpty())
+        NouveauScenario();
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Ouvrir");
+    request.filter = QStringLiteral("Tous les fichiers (*.*)|*.*");
+    const std::optional<QString> path = dialogs().openFile(this, request);
+    if (!path)
+        return;
+    frmDocument *scenario = qobject_cast<frmDocument *>(activeDocument());
+    if (!scenario)
+        scenario = NouveauScenario();
+    scenario->ouvrir(*path);
+}
+
+frmDocument *frmMain::activeScenario() const
+{
+    return qobject_cast<frmDocument *>(documentFor({DocumentWindow::Scenario}));
+}
+
+void frmMain::ChoisirPolice()
+{
+    if (frmDocument *scenario = activeScenario())
+        scenario->choisirPolice(Combo2->currentText());
+}
+
+void frmMain::ChoisirTaille()
+{
+    if (frmDocument *scenario = activeScenario())
+        scenario->choisirTaille(Combo1->currentText());
+}
+
+void frmMain::Formater(const QString &key)
+{
+    if (frmDocument *scenario = activeScenario())
+        scenario->basculer(key);
+}
+
 // The tools open modal over the main window and start afresh at every opening.
 void frmMain::AfficherGenerateurNoms()
 {
@@ -521,6 +564,13 @@ void frmMain::Imprimer()
 {
     if (DocumentWindow *document = documentFor({DocumentWindow::Scenario, DocumentWindow::Sheet}))
         document->Imprimer();
+}
+
+// Page set-up shows the print dialog under its own title; nothing is read back from it.
+void frmMain::MiseEnPage()
+{
+    QPrinter printer;
+    dialogs().printDialog(this, printer, QStringLiteral("Mise en page"), false);
 }
 
 void frmMain::Couper()

@@ -80,8 +80,8 @@ private:
     void Coller();
 
     void Imprimer();
-    void MiseEnPage() {}
-    void OuvrirScenario() {}
+    void MiseEnPage();
+    void OuvrirScenario();
     void AfficherOptions() {}
     void AideSur() {}
     void AfficherAPropos() {}
@@ -91,9 +91,10 @@ private:
     void AfficherPasse();
     void AfficherHiver() {}
     void AfficherDes();
-    void ChoisirPolice() {}
-    void ChoisirTaille() {}
-    void Formater(const QString &) {}
+    frmDocument *activeScenario() const;
+    void ChoisirPolice();
+    void ChoisirTaille();
+    void Formater(const QString &key);
 
     QMdiArea *mdiArea_ = nullptr;
     QMenu *windowMenu_ = nullptr;

@@ -295,7 +295,8 @@ TEST_F(Documents, CommandsActOnlyOnTheKindsTheyServe)
     scenario->rtfText->setPlainText("Merlin");
     scenario->rtfText->selectAll();
     trigger("mnuEditCopy");
-    EXPECT_EQ(QApplication::clipboard()->text(), "Merlin");
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("{\\rtf1"));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("Merlin"));
 }
 
 TEST_F(Documents, OpeningASheetFillsANewWindowFromTheFile)

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPrinter>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -33,6 +34,16 @@ public:
     // when none is queued the window is closed by its title bar. Titles are noted first.
     std::deque<std::function<void(QDialog &)>> modalActions;
     QStringList modalTitles;
+
+    // Print dialogs: each answer is the range chosen (true: the selection, false: everything),
+    // or nothing for a cancel; accepted prints go to PDF files at printFile.
+    struct PrintRequest {
+        QString title;
+        bool selectionChosen;
+    };
+    std::deque<std::optional<bool>> printAnswers;
+    QList<PrintRequest> printRequests;
+    QString printFile;
 
     QList<Message> messages;
     QList<FileRequest> fileRequests;
@@ -77,6 +88,18 @@ public:
     {
         colorPresets.append(preset);
         return next(colorAnswers);
+    }
+
+    bool printDialog(QWidget *, QPrinter &printer, const QString &title, bool selectionChosen) override
+    {
+        printRequests.append({title, selectionChosen});
+        const std::optional<bool> selection = next(printAnswers);
+        if (!selection)
+            return false;
+        printer.setPrintRange(*selection ? QPrinter::Selection : QPrinter::AllPages);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printFile);
+        return true;
     }
 
     int runModal(QDialog *dialog) override

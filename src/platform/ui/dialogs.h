@@ -5,6 +5,7 @@
 #include <optional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 // The system's dialogs, behind one interface so that tests can answer them and read back
@@ -36,6 +37,12 @@ public:
                                             const QString &title, const QString &defaultText) = 0;
     // The colour chosen, or nothing on cancel.
     virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &preset) = 0;
+
+    // The print dialog on the printer given, under the title given. Printing the selection is
+    // offered, and chosen beforehand when asked; page ranges are not offered. True when the user
+    // chose to print: the printer then holds the choices (printer, copies, selection or all).
+    virtual bool printDialog(QWidget *parent, QPrinter &printer, const QString &title,
+                             bool selectionChosen) = 0;
 
     // Shows one of the program's own modal windows (the program's message box) and returns its
     // result code. Tests act on the window instead of running its event loop.

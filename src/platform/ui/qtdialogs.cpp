@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace {
@@ -97,6 +99,16 @@ public:
         if (!ok)
             return std::nullopt;
         return text;
+    }
+
+    bool printDialog(QWidget *parent, QPrinter &printer, const QString &title, bool selectionChosen) override
+    {
+        printer.setPrintRange(selectionChosen ? QPrinter::Selection : QPrinter::AllPages);
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(title);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        return dialog.exec() == QDialog::Accepted;
     }
 
     std::optional<QColor> chooseColor(QWidget *parent, const QColor &preset) override
