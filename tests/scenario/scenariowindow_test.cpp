@@ -23,20 +23,9 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // The character format at a position of the text (the character that follows it).
 QTextCharFormat formatAt(QTextEdit *box, int position)
@@ -197,7 +186,7 @@ TEST_F(Scenarios, OpenMakesAScenarioWhenNoneIsOpenAndReplacesTheActiveText)
 
     frmDocument *scenario = active();
     QTest::keyClicks(scenario->rtfText, "brouillon");
-    writeBytes(file("quete.rtf"), "{\\rtf1\\ansi {\\b La qu\\'eate} du Graal\\par}");
+    ASSERT_TRUE(writeBytes(file("quete.rtf"), "{\\rtf1\\ansi {\\b La qu\\'eate} du Graal\\par}"));
     dialogs.fileAnswers = {file("quete.rtf")};
     trigger("mnuOpenScenario");
     EXPECT_EQ(windows().size(), 1);
@@ -216,7 +205,7 @@ TEST_F(Scenarios, OpenMakesAScenarioWhenNoneIsOpenAndReplacesTheActiveText)
     EXPECT_TRUE(question.startsWith("Le fichier '" + file("quete.rtf") + "' a été modifié !"));
 
     // A plain text file opens as text; with a sheet active it opens in a new scenario.
-    writeBytes(file("notes.txt"), "Chevaliers à Camelot\nfin");
+    ASSERT_TRUE(writeBytes(file("notes.txt"), "Chevaliers à Camelot\nfin"));
     main->NouvelleFiche();
     dialogs.fileAnswers = {file("notes.txt")};
     trigger("mnuOpenScenario");

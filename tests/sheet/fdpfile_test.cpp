@@ -6,34 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray repeat(const char *line, int times)
-{
-    QByteArray b;
-    for (int i = 0; i < times; ++i)
-        b += line;
-    return b;
-}
-
-// A never-edited sheet: fourteen empty values, the thirteen virtues at 10, empty values up to
-// the 162nd, then the picture, font and colour.
-const QByteArray NewSheetBytes =
-    repeat("\r\n", 14) + repeat("10\r\n", 13) + repeat("\r\n", 135) + "Label5\r\nArial\r\n0\r\n";
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-}  // namespace
+#include "support/files.h"
 
 TEST(FdpFile, NewRecordWritesTheExpectedLines)
 {

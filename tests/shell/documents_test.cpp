@@ -25,31 +25,9 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 namespace {
-
-QByteArray repeat(const char *line, int times)
-{
-    QByteArray b;
-    for (int i = 0; i < times; ++i)
-        b += line;
-    return b;
-}
-
-const QByteArray NewSheetBytes =
-    repeat("\r\n", 14) + repeat("10\r\n", 13) + repeat("\r\n", 135) + "Label5\r\nArial\r\n0\r\n";
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QPushButton *visibleButton(QDialog &box, const char *name)
 {
@@ -114,7 +92,7 @@ TEST_F(Documents, NewDocumentsAreNumberedByTwoCountersAndSetTheKind)
     EXPECT_EQ(captions(), QStringList({"Fiche1", "Scénario 3"}));
 
     // Reading a sheet from a file uses up a sheet number.
-    writeBytes(file("Gauvain.fdp"), NewSheetBytes);
+    ASSERT_TRUE(writeBytes(file("Gauvain.fdp"), NewSheetBytes));
     open(file("Gauvain.fdp"));
     main->NouvelleFiche();
     EXPECT_EQ(captions(), QStringList({"Fiche1", "Scénario 3", "Gauvain.fdp", "Fiche3"}));
@@ -312,7 +290,7 @@ TEST_F(Documents, OpeningASheetFillsANewWindowFromTheFile)
     bytes.replace("Arial\r\n", "Police Inconnue\r\n");
     bytes.replace("Label5\r\n", file("absent.bmp").toUtf8() + "\r\n");
     bytes.replace(bytes.size() - 3, 3, "255\r\n");
-    writeBytes(file("Yvain.fdp"), bytes);
+    ASSERT_TRUE(writeBytes(file("Yvain.fdp"), bytes));
     fdpForm1 *sheet = open(file("Yvain.fdp"));
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->windowTitle(), "Yvain.fdp");
@@ -325,7 +303,7 @@ TEST_F(Documents, OpeningASheetFillsANewWindowFromTheFile)
     EXPECT_EQ(main->fenetre, DocumentWindow::Sheet);
 
     // A short file fills what it has; the rest keeps the new sheet's values.
-    writeBytes(file("courte.fdp"), "Bohort\r\nchevalier\r\n");
+    ASSERT_TRUE(writeBytes(file("courte.fdp"), "Bohort\r\nchevalier\r\n"));
     sheet = open(file("courte.fdp"));
     EXPECT_EQ(sheet->value(1), "Bohort");
     EXPECT_EQ(sheet->value(2), "chevalier");
@@ -344,7 +322,7 @@ TEST_F(Documents, SaveWritesToTheSheetsFileAndAsksForANameWhenItHasNone)
     EXPECT_EQ(activeSheet()->filePath(), file("Neuve.fdp"));
 
     // A file whose name begins with "Fiche" counts as never saved: Save asks for a name.
-    writeBytes(file("Fiche7.fdp"), NewSheetBytes);
+    ASSERT_TRUE(writeBytes(file("Fiche7.fdp"), NewSheetBytes));
     fdpForm1 *sheet = open(file("Fiche7.fdp"));
     EXPECT_EQ(sheet->windowTitle(), "Fiche7.fdp");
     sheet->setValue(u"Text2", "Galaad");
@@ -370,7 +348,7 @@ TEST_F(Documents, SaveWritesToTheSheetsFileAndAsksForANameWhenItHasNone)
 
 TEST_F(Documents, AFailedSaveIsReportedAndLeavesTheFileAndTheWindowAsTheyWere)
 {
-    writeBytes(file("Keu.fdp"), NewSheetBytes);
+    ASSERT_TRUE(writeBytes(file("Keu.fdp"), NewSheetBytes));
     fdpForm1 *sheet = open(file("Keu.fdp"));
     sheet->setValue(u"Text2", QString(3000, QLatin1Char('K')));
     {
