@@ -233,3 +233,15 @@ TEST(WindowPrint, TheWindowPrintsAtItsSizeOrShrunkToThePage)
         EXPECT_EQ(pictures[0].pictureSize, image.size());
     }
 }
+
+TEST(DatabaseFile, OpensInAFolderWhoseNameNeedsEscaping)
+{
+    copyShippedDatabase();
+    const QString folder = QDir(AppFolder::path()).filePath("Mes documents #1 é%20?");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(Database::FileName);
+    ASSERT_TRUE(QFile::copy(Database::filePath(), path));
+    Base base(path);
+    EXPECT_TRUE(base.problems().isEmpty()) << base.problems().join('\n').toStdString();
+    EXPECT_EQ(base.personnages().value("NOM a"), "Sire Aubert de Vaucourt");
+}
