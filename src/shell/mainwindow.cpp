@@ -3,12 +3,15 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
+#include "shell/aboutwindow.h"
+#include "shell/optionswindow.h"
 #include "shell/pictures.h"
 #include "shell/statusclock.h"
 #include "shell/windowarrangement.h"
 #include "scenario/scenariowindow.h"
 #include "sheet/fdpfile.h"
 #include "sheet/sheetwindow.h"
+#include "tools/database/databasewindow.h"
 #include "tools/dice/dicewindow.h"
 #include "tools/encounters/encounterswindow.h"
 #include "tools/history/historywindow.h"
@@ -538,6 +541,30 @@ void frmMain::AfficherPasse()
 void frmMain::AfficherDes()
 {
     FrmDe::Afficher(this);
+}
+
+void frmMain::AfficherBaseDonnees()
+{
+    frmBasedonnee::Afficher(this);
+}
+
+void frmMain::AfficherAPropos()
+{
+    frmAbout::Afficher(this);
+}
+
+void frmMain::AfficherOptions()
+{
+    frmOptions::Afficher(this);
+}
+
+// The program has no help file.
+void frmMain::AideSur()
+{
+    dialogs().message(this,
+                      QStringLiteral("Aucune Aide n'est associée à ce projet.\r\n"
+                                     "Impossible d'afficher le sommaire de l'Aide."),
+                      windowTitle(), Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
 }
 
 DocumentWindow *frmMain::documentFor(std::initializer_list<DocumentWindow::Kind> kinds) const

@@ -82,10 +82,10 @@ private:
     void Imprimer();
     void MiseEnPage();
     void OuvrirScenario();
-    void AfficherOptions() {}
-    void AideSur() {}
-    void AfficherAPropos() {}
-    void AfficherBaseDonnees() {}
+    void AfficherOptions();
+    void AideSur();
+    void AfficherAPropos();
+    void AfficherBaseDonnees();
     void AfficherGenerateurNoms();
     void AfficherRencontres();
     void AfficherPasse();

@@ -47,6 +47,14 @@ void centreOnScreen(QWidget *window)
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
+void centreOnOwner(QWidget *window, QWidget *owner)
+{
+    if (owner)
+        window->move(owner->geometry().center() - window->rect().center());
+    else
+        centreOnScreen(window);
+}
+
 void copy(const QString &text)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();

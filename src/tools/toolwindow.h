@@ -26,6 +26,8 @@ QPushButton *button(const char *name, const QString &caption, QWidget *parent, Q
 void fitCaption(QPushButton *button);
 
 void centreOnScreen(QWidget *window);
+// Centred over its owner, or on the screen when it has none.
+void centreOnOwner(QWidget *window, QWidget *owner);
 
 // Empties the clipboard, then puts `text` on it as plain text.
 void copy(const QString &text);
