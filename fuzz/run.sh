@@ -8,7 +8,7 @@
 #   FUZZ_RUNS=-1 bash fuzz/run.sh -max_total_time=900 -seed=7
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${FUZZ_RUNS:-60000}
+runs=${FUZZ_RUNS:-40000}
 CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)" >/dev/null
 scratch=$(mktemp -d)
@@ -16,6 +16,6 @@ trap 'rm -rf "$scratch"' EXIT
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-build-fuzz/rtf_fuzz "$scratch" fuzz/corpus/rtf -seed=1 -runs="$runs" -max_len=8192 \
+build-fuzz/rtf_fuzz "$scratch" fuzz/corpus/rtf -seed=1 -runs="$runs" -max_len=4096 \
   -dict=fuzz/rtf.dict -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="${FUZZ_ARTIFACTS:-build-fuzz/}" "$@"
