@@ -12,3 +12,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd build-tests
 ctest --output-on-failure -j"$(nproc)" --timeout 300
+cd ..
+# The RTF reader's fuzz target (clang, libFuzzer) over its seed corpus and a fixed number of new
+# inputs from a fixed seed.
+bash fuzz/run.sh

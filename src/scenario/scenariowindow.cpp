@@ -1,5 +1,6 @@
 #include "scenario/scenariowindow.h"
 
+#include "platform/textfile.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
 #include "scenario/rtf/rtfreader.h"
@@ -65,7 +66,7 @@ void ScenarioTextBox::insertFromMimeData(const QMimeData *source)
 {
     QByteArray markup;
     if (source->hasText())
-        markup = source->text().toLatin1();
+        markup = TextFile::encode(source->text());
     if (!Rtf::looksLikeRtf(markup) && source->hasFormat(RtfMime))
         markup = source->data(RtfMime);
     QTextCursor cursor = textCursor();

@@ -194,8 +194,9 @@ TEST(RtfReaderTest, PiecesOfTheFormatGiveTheirText)
 TEST(RtfReaderTest, FormattingFollowsGroupsPlainAndPard)
 {
     QTextDocument d;
-    ASSERT_TRUE(Rtf::read(R"({\rtf1{\fonttbl{\f0 Alpha;}{\f1\fnil Beta}}{\colortbl;\red10\green20\blue30;\red255\green255\blue0;}
-\qc\li400\ri200\fi-100\sb60\sa120 n{\b\i\ul\strike\f1\fs36\cf1\highlight2 fmt}n\b b\plain p\par
+    ASSERT_TRUE(Rtf::read(R"({\rtf1{\fonttbl{\f0 Alpha;}{\f1\fnil Beta}{\f2{\*\panose 0202}Gamma{\*\falt G};}}
+{\colortbl;\red10\green20\blue30;\red255\green255\blue0;}
+\qc\li400\ri200\fi-100\sb60\sa120 n{\b\i\ul\strike\f1\fs36\cf1\highlight2 fmt}n\b b\plain p{\f2 g}\par
 \pard after\par
 \qr\ul u\ulnone\b0 v\fs0\cf99 w})", d).ok);
 
@@ -216,6 +217,7 @@ TEST(RtfReaderTest, FormattingFollowsGroupsPlainAndPard)
 
     EXPECT_EQ(formatOf(d, "b").fontWeight(), QFont::Bold);
     EXPECT_NE(formatOf(d, "p").fontWeight(), QFont::Bold);
+    EXPECT_EQ(family(formatOf(d, "g")), "Gamma");
 
     const QTextBlockFormat first = blockOf(d, "fmt");
     EXPECT_EQ(first.alignment(), Qt::AlignHCenter);

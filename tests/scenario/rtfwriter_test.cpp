@@ -3,10 +3,11 @@
 #include "scenario/rtf/rtfreader.h"
 #include "scenario/rtf/rtfwriter.h"
 
+#include "scenario/rtfdescribe.h"
 #include "scenario/rtfdocument.h"
 
 #include <QColor>
-#include <QTextBlock>
+#include <QDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -58,29 +59,6 @@ void fill(QTextDocument &d)
     c.insertBlock(QTextBlockFormat());   // an empty last paragraph
 }
 
-// What the reader must give back: each paragraph's text and formatting, and each run's.
-QStringList describe(const QTextDocument &d)
-{
-    QStringList out;
-    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
-        const QTextBlockFormat f = b.blockFormat();
-        out << QStringLiteral("block %1 %2 %3 %4 %5 %6")
-                   .arg(int(f.alignment() & Qt::AlignHorizontal_Mask))
-                   .arg(f.leftMargin()).arg(f.rightMargin()).arg(f.textIndent())
-                   .arg(f.topMargin()).arg(f.bottomMargin());
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat c = it.fragment().charFormat();
-            out << QStringLiteral("  [%1] %2 %3 b%4 i%5 u%6 s%7 fg%8 bg%9")
-                       .arg(it.fragment().text(), family(c)).arg(c.fontPointSize())
-                       .arg(c.fontWeight() >= QFont::Bold).arg(c.fontItalic()).arg(c.fontUnderline())
-                       .arg(c.fontStrikeOut())
-                       .arg(c.hasProperty(QTextFormat::ForegroundBrush) ? c.foreground().color().name() : "-",
-                            c.hasProperty(QTextFormat::BackgroundBrush) ? c.background().color().name() : "-");
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST(RtfWriterTest, WhatIsWrittenReadsBackWithTextAndFormatting)
@@ -98,7 +76,7 @@ TEST(RtfWriterTest, WhatIsWrittenReadsBackWithTextAndFormatting)
     QTextDocument copy;
     ASSERT_TRUE(Rtf::read(rtf, copy).ok);
     EXPECT_EQ(copy.toPlainText(), original.toPlainText());
-    EXPECT_EQ(describe(copy).join('\n').toStdString(), describe(original).join('\n').toStdString());
+    EXPECT_EQ(RtfTest::describe(copy).toStdString(), RtfTest::describe(original).toStdString());
 }
 
 TEST(RtfWriterTest, RunsWithoutFontOrSizeTakeTheDocumentDefault)
@@ -165,4 +143,21 @@ TEST(RtfWriterTest, WholeParagraphsOfASelectionKeepTheirAlignment)
     EXPECT_EQ(copy.toPlainText(), source.toPlainText());
     EXPECT_EQ(RtfTest::blockOf(copy, "aligné 4").alignment(), Qt::AlignHCenter);
     EXPECT_EQ(RtfTest::blockOf(copy, "aligné 2").alignment(), Qt::AlignRight);
+}
+
+// Inputs that once read back differently (found by fuzzing), each read, written and read again.
+TEST(RtfWriterTest, InputsFoundByFuzzingReadBackTheSame)
+{
+    const QDir dir(QStringLiteral(TORVALE_FIXTURES_DIR "/rtf/fuzz"));
+    const QStringList names = dir.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QTextDocument first, second;
+        ASSERT_TRUE(Rtf::read(f.readAll(), first).ok) << name.toStdString();
+        ASSERT_TRUE(Rtf::read(Rtf::write(first), second).ok) << name.toStdString();
+        EXPECT_EQ(RtfTest::describe(second).toStdString(), RtfTest::describe(first).toStdString())
+            << name.toStdString();
+    }
 }

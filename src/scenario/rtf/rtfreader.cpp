@@ -125,6 +125,18 @@ const Keyword *keyword(std::string_view word)
     return it == table.end() ? nullptr : &it->second;
 }
 
+// Halves of surrogate pairs that stand alone become U+FFFD.
+void replaceLoneSurrogates(QString &s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            s[i] = QChar(Replacement);
+    }
+}
+
 bool isOn(const Token &t) { return !t.hasParameter || t.parameter != 0; }
 int twips(const Token &t) { return t.hasParameter ? std::clamp(t.parameter, -MaxTwips, MaxTwips) : 0; }
 int index(const Token &t) { return t.hasParameter ? std::max(t.parameter, 0) : 0; }
@@ -482,6 +494,8 @@ void Reader::commitFont()
         return;
     font_.active = false;
     CodePage::decode(pendingFontCodePage(), font_.bytes, font_.name);
+    replaceLoneSurrogates(font_.name);
+    font_.name.remove(QLatin1Char('\t'));   // no font's name holds one
     fonts_.insert(font_.number, Font{font_.charset, font_.name.trimmed()});
     cpFont_ = INT_MIN;
     formatFor_.reset();
