@@ -12,6 +12,7 @@ PACKAGES=(
   libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+  poppler-utils cups printer-driver-cups-pdf
   "$@"
 )
 
