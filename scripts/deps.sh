@@ -13,6 +13,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   clang libclang-rt-14-dev
+  poppler-utils cups printer-driver-cups-pdf
   "$@"
 )
 

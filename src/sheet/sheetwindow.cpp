@@ -2,6 +2,7 @@
 
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/printing.h"
 #include "shell/pictures.h"
 #include "sheet/picturefit.h"
 
@@ -659,6 +660,35 @@ void fdpForm1::AjusterImage()
     Image1->setPixmap(picture);
     Image1->resize(size);
     Shape1->resize(size);
+}
+
+impression::SheetPicture fdpForm1::printedPicture() const
+{
+    const QPixmap picture = Image1->pixmap();
+    if (picture.isNull())
+        return {};
+    return {picture.toImage(), QSizeF(Image1->size()) * Twips::perPixel()};
+}
+
+bool fdpForm1::Imprimer()
+{
+    const std::unique_ptr<PrinterSurface> page = choosePrinter(this);
+    if (!page)
+        return false;
+    QString what;
+    switch (impression::ImprimerFiche(*page, record(), printedPicture())) {
+    case impression::Outcome::Printed:
+        return true;
+    case impression::Outcome::NotStarted:
+        what = QStringLiteral("La fiche n'a pas été imprimée : aucune page n'est partie.");
+        break;
+    case impression::Outcome::NotFinished:
+        what = QStringLiteral("L'impression de la fiche a échoué : sa page n'est pas sortie, ou pas en entier.");
+        break;
+    }
+    dialogs().inform(this, what + QStringLiteral("\r\n") + page->error(), QStringLiteral("Erreur d'impression"),
+                     Dialogs::Icon::Critical);
+    return false;
 }
 
 bool fdpForm1::isUntitled() const

@@ -2,6 +2,7 @@
 
 #include "sheet/fdpfile.h"
 #include "sheet/fichedeperso.h"
+#include "sheet/impression.h"
 #include "shell/documentwindow.h"
 
 #include <QColor>
@@ -76,6 +77,11 @@ public:
     // True when the file was written.
     bool EcrireFiche(const QString &path);
 
+    // Print: the sheet at once on the default printer (or, with no printer installed, into a PDF
+    // file if the user wants). A printout that fails is reported, saying what became of the page.
+    // True when the page was sent.
+    bool Imprimer() override;
+
     // Shows the picture named by value 163, fitted to the "Blason" box. A picture that cannot
     // be loaded (none chosen yet, file gone) shows nothing, silently. There is no size limit here.
     void ChargerImageFiche();
@@ -100,6 +106,8 @@ private:
     void showPicture(const QPixmap &picture);
     void hidePicture();
     void AjusterImage();
+    // The picture as Image1 shows it, with its box's size, for the printout.
+    impression::SheetPicture printedPicture() const;
 
     std::array<QLineEdit *, FicheDePerso::TextCount> boxes_{};
     QLineEdit *Text1 = nullptr;
