@@ -3,30 +3,45 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <array>
 
 namespace {
 
 constexpr auto CodePage = "windows-1252";
 
-// Which UTF-16 code units the code page can hold, read once from Qt's own decoder.
+// The code page both ways, read once from Qt's own converter: the character of every byte, and
+// the byte of every UTF-16 code unit that the code page holds. Converting through these tables
+// gives what the converter gives, several times faster on long files.
+struct Tables {
+    std::array<char16_t, 256> toUnicode;
+    std::array<bool, 0x10000> encodable;
+    std::array<unsigned char, 0x10000> fromUnicode;
+};
+
+const Tables &tables()
+{
+    static const auto t = [] {
+        auto tables = std::make_unique<Tables>();
+        tables->encodable.fill(false);
+        tables->fromUnicode.fill('?');
+        for (int b = 0; b < 256; ++b) {
+            QStringDecoder decoder(CodePage);
+            const QString c = decoder(QByteArray(1, char(b)));
+            const char16_t unit = c.size() == 1 ? c.at(0).unicode() : char16_t(QChar::ReplacementCharacter);
+            tables->toUnicode[b] = unit;
+            if (unit != QChar::ReplacementCharacter) {
+                tables->encodable[unit] = true;
+                tables->fromUnicode[unit] = static_cast<unsigned char>(b);
+            }
+        }
+        return tables;
+    }();
+    return *t;
+}
+
 const std::array<bool, 0x10000> &encodable()
 {
-    static const auto table = [] {
-        auto t = std::make_unique<std::array<bool, 0x10000>>();
-        t->fill(false);
-        QByteArray all(256, '\0');
-        for (int b = 0; b < 256; ++b)
-            all[b] = char(b);
-        QStringDecoder decoder(CodePage);
-        const QString chars = decoder(all);
-        for (QChar c : chars)
-            if (c != QChar::ReplacementCharacter)
-                (*t)[c.unicode()] = true;
-        return t;
-    }();
-    return *table;
+    return tables().encodable;
 }
 
 }  // namespace
@@ -35,8 +50,12 @@ namespace TextFile {
 
 QString decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder(CodePage);
-    return decoder(bytes);
+    const auto &toUnicode = tables().toUnicode;
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char byte : bytes)
+        *out++ = toUnicode[static_cast<unsigned char>(byte)];
+    return text;
 }
 
 bool fitsCodePage(const QString &text)
@@ -68,43 +87,36 @@ QString charactersOutsideCodePage(const QString &text)
 
 QByteArray encode(const QString &text)
 {
-    QString safe;
-    const QString *source = &text;
-    if (!fitsCodePage(text)) {
-        const auto &ok = encodable();
-        safe.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (ok[c.unicode()]) {
-                safe += c;
-            } else {
-                safe += QLatin1Char('?');
-                if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                    ++i;
-            }
-        }
-        source = &safe;
+    const Tables &t = tables();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    const char16_t *const end = reinterpret_cast<const char16_t *>(text.constData()) + text.size();
+    for (const char16_t *p = reinterpret_cast<const char16_t *>(text.constData()); p != end; ++p) {
+        *out++ = char(t.fromUnicode[*p]);   // '?' for what the code page cannot hold
+        // A character beyond the first plane is two code units and one '?'.
+        if (QChar::isHighSurrogate(*p) && p + 1 != end && QChar::isLowSurrogate(p[1]))
+            ++p;
     }
-    QStringEncoder encoder(CodePage);
-    return encoder(*source);
+    bytes.truncate(out - bytes.data());
+    return bytes;
 }
 
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+    const char16_t *const begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = begin + text.size();
+    const char16_t *start = begin;
+    for (const char16_t *p = begin; p != end; ++p) {
+        if (*p > u'\r' || (*p != u'\r' && *p != u'\n'))
             continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
+        lines.append(QString(reinterpret_cast<const QChar *>(start), p - start));
+        if (*p == u'\r' && p + 1 != end && p[1] == u'\n')
+            ++p;
+        start = p + 1;
     }
-    if (start < n)
-        lines.append(text.mid(start));
+    if (start != end)
+        lines.append(QString(reinterpret_cast<const QChar *>(start), end - start));
     return lines;
 }
 

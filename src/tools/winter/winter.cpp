@@ -72,20 +72,6 @@ ListesEvenements parseEvents(const QStringList &lines)
     return events;
 }
 
-QStringList eventLines(const ListesEvenements &events)
-{
-    qsizetype size = SectionCount;
-    for (const QStringList &list : events.lists)
-        size += list.size();
-    QStringList lines;
-    lines.reserve(size);
-    for (size_t s = 0; s < SectionCount; ++s) {
-        lines.append(QLatin1String(Headers[s]));
-        lines.append(events.lists[s]);
-    }
-    return lines;
-}
-
 ListesEvenements readEvents(const QString &path)
 {
     const TextFile::ReadResult read = TextFile::readLines(path);
@@ -94,7 +80,23 @@ ListesEvenements readEvents(const QString &path)
 
 QString writeEvents(const QString &path, const ListesEvenements &events)
 {
-    return TextFile::writeLines(path, eventLines(events));
+    // Each header followed by its events, all five headers always; the text is built whole,
+    // without a list of its lines.
+    qsizetype size = 0;
+    for (const QStringList &list : events.lists)
+        for (const QString &event : list)
+            size += event.size() + 2;
+    QString text;
+    text.reserve(size + 64);
+    for (size_t s = 0; s < SectionCount; ++s) {
+        text += QLatin1String(Headers[s]);
+        text += QLatin1String("\r\n");
+        for (const QString &event : events.lists[s]) {
+            text += event;
+            text += QLatin1String("\r\n");
+        }
+    }
+    return TextFile::writeBytes(path, TextFile::encode(text));
 }
 
 bool readsAsHeader(Section section, const QString &text)

@@ -35,8 +35,6 @@ QString eventsPath();
 // wife's section); each other header counts at its first occurrence only, later copies being
 // events of the section they stand in; a header that never occurs stands at the end of the file.
 ListesEvenements parseEvents(const QStringList &lines);
-// The lines of the file: each header followed by its events, all five headers always.
-QStringList eventLines(const ListesEvenements &events);
 
 // Reads the file. One that is missing or cannot be read gives five empty lists.
 ListesEvenements readEvents(const QString &path);
