@@ -85,8 +85,9 @@ void frmhiver::buildControls()
     night.setColor(QPalette::Window, QColor(0x1f, 0x3a, 0x5f));
     sky->setPalette(night);
     sky->setAlignment(Qt::AlignCenter);
-    sky->setPixmap(picture(QStringLiteral("SNOW@2x")).scaled(Twips::size(1080, 1080), Qt::KeepAspectRatio,
-                                                              Qt::SmoothTransformation));
+    QPixmap flake = picture(QStringLiteral("SNOW@2x"));
+    flake.setDevicePixelRatio(1);
+    sky->setPixmap(flake.scaled(Twips::size(1080, 1080), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     auto *events = place(new QGroupBox(QStringLiteral("Evénements pendant la phase hivernale"), this), "Frame2",
                          120, 2280, 3975, 2955);
