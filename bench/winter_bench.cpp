@@ -24,7 +24,7 @@ constexpr int Lines = 32767;
 QString eventText(int i)
 {
     static const QStringList kinds{"tombe malade pendant l'hiver n° %1", "reçoit la visite d'un chevalier n° %1",
-                                   "perd un anneau près du gué n° %1", "voit sa récolte gâtée n° %1"};
+                                   "fait le vœu de partir en pèlerinage n° %1", "voit sa récolte gâtée n° %1"};
     return kinds.at(i % kinds.size()).arg(i);
 }
 

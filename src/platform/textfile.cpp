@@ -50,11 +50,23 @@ namespace TextFile {
 
 QString decode(const QByteArray &bytes)
 {
-    const auto &toUnicode = tables().toUnicode;
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (const char byte : bytes)
-        *out++ = toUnicode[static_cast<unsigned char>(byte)];
+    // The code page is Latin-1 but for the bytes 0x80 to 0x9F: convert as Latin-1, then put
+    // those bytes right where there are any.
+    QString text = QString::fromLatin1(bytes);
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    unsigned char apart = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        apart |= static_cast<unsigned char>((data[i] & 0xE0) == 0x80);
+    if (apart) {
+        const auto &toUnicode = tables().toUnicode;
+        char16_t *c = reinterpret_cast<char16_t *>(text.data());
+        for (const char byte : bytes) {
+            const unsigned char b = static_cast<unsigned char>(byte);
+            if (b - 0x80u < 0x20u)
+                *c = toUnicode[b];
+            ++c;
+        }
+    }
     return text;
 }
 
@@ -87,6 +99,15 @@ QString charactersOutsideCodePage(const QString &text)
 
 QByteArray encode(const QString &text)
 {
+    // Text that holds nothing outside Latin-1, nor any of its characters that the code page puts
+    // elsewhere, is Latin-1 itself.
+    const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t apart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        apart |= char16_t((units[i] & 0xFFE0) == 0x80 || units[i] > 0xFF);
+    if (!apart)
+        return text.toLatin1();
+
     const Tables &t = tables();
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char *out = bytes.data();
@@ -103,20 +124,26 @@ QByteArray encode(const QString &text)
 
 QStringList splitLines(const QString &text)
 {
+    // Line feeds are found by Qt's vectorised search; a carriage return is looked for only
+    // within the line that a line feed ends.
     QStringList lines;
-    const char16_t *const begin = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const end = begin + text.size();
-    const char16_t *start = begin;
-    for (const char16_t *p = begin; p != end; ++p) {
-        if (*p > u'\r' || (*p != u'\r' && *p != u'\n'))
-            continue;
-        lines.append(QString(reinterpret_cast<const QChar *>(start), p - start));
-        if (*p == u'\r' && p + 1 != end && p[1] == u'\n')
-            ++p;
-        start = p + 1;
+    const QStringView view(text);
+    const qsizetype n = view.size();
+    qsizetype start = 0;
+    qsizetype lineFeed = -1;
+    while (start < n) {
+        if (lineFeed < start) {
+            lineFeed = view.indexOf(u'\n', start);
+            if (lineFeed < 0)
+                lineFeed = n;
+        }
+        const qsizetype cr = view.first(lineFeed).indexOf(u'\r', start);
+        const qsizetype end = cr < 0 ? lineFeed : cr;
+        lines.append(view.sliced(start, end - start).toString());
+        start = end + 1;
+        if (cr >= 0 && start == lineFeed)
+            ++start;   // CR LF
     }
-    if (start != end)
-        lines.append(QString(reinterpret_cast<const QChar *>(start), end - start));
     return lines;
 }
 
