@@ -3,30 +3,45 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <array>
 
 namespace {
 
 constexpr auto CodePage = "windows-1252";
 
-// Which UTF-16 code units the code page can hold, read once from Qt's own decoder.
+// The code page both ways, read once from Qt's own converter: the character of every byte, and
+// the byte of every UTF-16 code unit that the code page holds. Converting through these tables
+// gives what the converter gives, several times faster on long files.
+struct Tables {
+    std::array<char16_t, 256> toUnicode;
+    std::array<bool, 0x10000> encodable;
+    std::array<unsigned char, 0x10000> fromUnicode;
+};
+
+const Tables &tables()
+{
+    static const auto t = [] {
+        auto tables = std::make_unique<Tables>();
+        tables->encodable.fill(false);
+        tables->fromUnicode.fill('?');
+        for (int b = 0; b < 256; ++b) {
+            QStringDecoder decoder(CodePage);
+            const QString c = decoder(QByteArray(1, char(b)));
+            const char16_t unit = c.size() == 1 ? c.at(0).unicode() : char16_t(QChar::ReplacementCharacter);
+            tables->toUnicode[b] = unit;
+            if (unit != QChar::ReplacementCharacter) {
+                tables->encodable[unit] = true;
+                tables->fromUnicode[unit] = static_cast<unsigned char>(b);
+            }
+        }
+        return tables;
+    }();
+    return *t;
+}
+
 const std::array<bool, 0x10000> &encodable()
 {
-    static const auto table = [] {
-        auto t = std::make_unique<std::array<bool, 0x10000>>();
-        t->fill(false);
-        QByteArray all(256, '\0');
-        for (int b = 0; b < 256; ++b)
-            all[b] = char(b);
-        QStringDecoder decoder(CodePage);
-        const QString chars = decoder(all);
-        for (QChar c : chars)
-            if (c != QChar::ReplacementCharacter)
-                (*t)[c.unicode()] = true;
-        return t;
-    }();
-    return *table;
+    return tables().encodable;
 }
 
 }  // namespace
@@ -35,8 +50,24 @@ namespace TextFile {
 
 QString decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder(CodePage);
-    return decoder(bytes);
+    // The code page is Latin-1 but for the bytes 0x80 to 0x9F: convert as Latin-1, then put
+    // those bytes right where there are any.
+    QString text = QString::fromLatin1(bytes);
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    unsigned char apart = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        apart |= static_cast<unsigned char>((data[i] & 0xE0) == 0x80);
+    if (apart) {
+        const auto &toUnicode = tables().toUnicode;
+        char16_t *c = reinterpret_cast<char16_t *>(text.data());
+        for (const char byte : bytes) {
+            const unsigned char b = static_cast<unsigned char>(byte);
+            if (b - 0x80u < 0x20u)
+                *c = toUnicode[b];
+            ++c;
+        }
+    }
+    return text;
 }
 
 bool fitsCodePage(const QString &text)
@@ -68,43 +99,51 @@ QString charactersOutsideCodePage(const QString &text)
 
 QByteArray encode(const QString &text)
 {
-    QString safe;
-    const QString *source = &text;
-    if (!fitsCodePage(text)) {
-        const auto &ok = encodable();
-        safe.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (ok[c.unicode()]) {
-                safe += c;
-            } else {
-                safe += QLatin1Char('?');
-                if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-                    ++i;
-            }
-        }
-        source = &safe;
+    // Text that holds nothing outside Latin-1, nor any of its characters that the code page puts
+    // elsewhere, is Latin-1 itself.
+    const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t apart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        apart |= char16_t((units[i] & 0xFFE0) == 0x80 || units[i] > 0xFF);
+    if (!apart)
+        return text.toLatin1();
+
+    const Tables &t = tables();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    const char16_t *const end = reinterpret_cast<const char16_t *>(text.constData()) + text.size();
+    for (const char16_t *p = reinterpret_cast<const char16_t *>(text.constData()); p != end; ++p) {
+        *out++ = char(t.fromUnicode[*p]);   // '?' for what the code page cannot hold
+        // A character beyond the first plane is two code units and one '?'.
+        if (QChar::isHighSurrogate(*p) && p + 1 != end && QChar::isLowSurrogate(p[1]))
+            ++p;
     }
-    QStringEncoder encoder(CodePage);
-    return encoder(*source);
+    bytes.truncate(out - bytes.data());
+    return bytes;
 }
 
 QStringList splitLines(const QString &text)
 {
+    // Line feeds are found by Qt's vectorised search; a carriage return is looked for only
+    // within the line that a line feed ends.
     QStringList lines;
+    const QStringView view(text);
+    const qsizetype n = view.size();
     qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
+    qsizetype lineFeed = -1;
+    while (start < n) {
+        if (lineFeed < start) {
+            lineFeed = view.indexOf(u'\n', start);
+            if (lineFeed < 0)
+                lineFeed = n;
+        }
+        const qsizetype cr = view.first(lineFeed).indexOf(u'\r', start);
+        const qsizetype end = cr < 0 ? lineFeed : cr;
+        lines.append(view.sliced(start, end - start).toString());
+        start = end + 1;
+        if (cr >= 0 && start == lineFeed)
+            ++start;   // CR LF
     }
-    if (start < n)
-        lines.append(text.mid(start));
     return lines;
 }
 

@@ -16,6 +16,7 @@
 #include "tools/encounters/encounterswindow.h"
 #include "tools/history/historywindow.h"
 #include "tools/names/nameswindow.h"
+#include "tools/winter/winterwindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -536,6 +537,11 @@ void frmMain::AfficherRencontres()
 void frmMain::AfficherPasse()
 {
     frmPasse::Afficher(this);
+}
+
+void frmMain::AfficherHiver()
+{
+    frmhiver::Afficher(this);
 }
 
 void frmMain::AfficherDes()

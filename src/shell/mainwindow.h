@@ -89,7 +89,7 @@ private:
     void AfficherGenerateurNoms();
     void AfficherRencontres();
     void AfficherPasse();
-    void AfficherHiver() {}
+    void AfficherHiver();
     void AfficherDes();
     frmDocument *activeScenario() const;
     void ChoisirPolice();

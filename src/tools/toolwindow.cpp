@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -60,6 +61,16 @@ void copy(const QString &text)
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
+}
+
+QString textWithCrLf(const QPlainTextEdit *box)
+{
+    return box->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+void setTextWithCrLf(QPlainTextEdit *box, const QString &text)
+{
+    box->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 }  // namespace ToolWindow

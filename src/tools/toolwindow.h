@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QFont>
 #include <QRect>
 #include <QString>
 #include <Qt>
 
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -31,5 +34,18 @@ void centreOnOwner(QWidget *window, QWidget *owner);
 
 // Empties the clipboard, then puts `text` on it as plain text.
 void copy(const QString &text);
+
+// Gives a control its name and its place, in twips within its parent.
+template <typename W>
+W *place(W *control, const char *name, int x, int y, int width, int height)
+{
+    control->setObjectName(QString::fromUtf8(name));
+    control->setGeometry(Twips::rect(x, y, width, height));
+    return control;
+}
+
+// A multi-line box's text with its lines joined by CR LF, edits included; and the reverse.
+QString textWithCrLf(const QPlainTextEdit *box);
+void setTextWithCrLf(QPlainTextEdit *box, const QString &text);
 
 }  // namespace ToolWindow

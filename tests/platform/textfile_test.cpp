@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,6 +62,32 @@ TEST(TextFileTest, UndefinedBytesOfTheCodePageRoundTrip)
     EXPECT_EQ(text.size(), 5);
     EXPECT_TRUE(TextFile::fitsCodePage(text));
     EXPECT_EQ(TextFile::encode(text), bytes);
+}
+
+TEST(TextFileTest, EveryByteAndCharacterConvertsAsQtsConverterConvertsIt)
+{
+    QByteArray all(256, '\0');
+    for (int b = 0; b < 256; ++b)
+        all[b] = char(b);
+    QStringDecoder decoder("windows-1252");
+    EXPECT_EQ(TextFile::decode(all), QString(decoder(all)));
+
+    // Every code unit of the first plane, surrogates aside: those that the converter takes to a
+    // byte and back take that byte, the others a question mark.
+    QString units;
+    for (int c = 1; c < 0x10000; ++c)
+        if (!QChar::isSurrogate(char32_t(c)))
+            units.append(QChar(c));
+    const QByteArray encoded = TextFile::encode(units);
+    ASSERT_EQ(encoded.size(), units.size());
+    QStringEncoder encoder("windows-1252");
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const QString one(units.at(i));
+        const QByteArray byte = encoder(one);
+        const bool roundTrips = byte.size() == 1 && QString(QStringDecoder("windows-1252")(byte)) == one;
+        const QByteArray expected = roundTrips ? byte : QByteArray("?");
+        ASSERT_EQ(encoded.mid(i, 1), expected) << int(units.at(i).unicode());
+    }
 }
 
 TEST(TextFileTest, AFailedWriteGivesTheReasonAndLeavesThePreviousFile)

@@ -453,7 +453,8 @@ TEST(MainWindow, ToolsOpenModalOverTheMainWindow)
     auto main = startMain();
     ASSERT_TRUE(main);
     const QList<QPair<const char *, QString>> cases = {
-        {"nomsarthurien", "frmgenerateur"}, {"mnuRencontre", "rencontre"}, {"passé", "frmPasse"}, {"dé", "FrmDe"}};
+        {"nomsarthurien", "frmgenerateur"}, {"mnuRencontre", "rencontre"}, {"passé", "frmPasse"}, {"dé", "FrmDe"},
+        {"hiver", "frmhiver"}};
     for (const auto &[item, window] : cases) {
         QString shown;
         bool ownedByMain = false;

@@ -3,14 +3,10 @@
 #include "platform/twips.h"
 #include "tools/history/pass.h"
 #include "tools/toolwindow.h"
+#include "tools/winter/winterwindow.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-namespace {
-const QString CrLf = QStringLiteral("\r\n");
-const QString Lf = QStringLiteral("\n");
-}  // namespace
 
 frmPasse::frmPasse(QWidget *owner)
     : QDialog(owner, ToolWindow::FixedDialog)
@@ -43,7 +39,8 @@ frmPasse::frmPasse(QWidget *owner)
             &frmPasse::generer);
     connect(findChild<QPushButton *>(QStringLiteral("copie")), &QPushButton::clicked, this,
             &frmPasse::copier);
-    // "imprim" stays without an action until the history can be printed.
+    connect(findChild<QPushButton *>(QStringLiteral("imprim")), &QPushButton::clicked, this,
+            &frmPasse::imprimer);
     connect(findChild<QPushButton *>(QStringLiteral("Command1")), &QPushButton::clicked, this,
             &QDialog::close);
 
@@ -58,14 +55,12 @@ int frmPasse::Afficher(QWidget *owner)
 
 QString frmPasse::texte() const
 {
-    QString text = Text1->toPlainText();
-    return text.replace(Lf, CrLf);
+    return ToolWindow::textWithCrLf(Text1);
 }
 
 void frmPasse::setTexte(const QString &texte)
 {
-    QString shown = texte;
-    Text1->setPlainText(shown.replace(CrLf, Lf));
+    ToolWindow::setTextWithCrLf(Text1, texte);
 }
 
 void frmPasse::generer()
@@ -77,4 +72,9 @@ void frmPasse::generer()
 void frmPasse::copier()
 {
     ToolWindow::copy(texte());
+}
+
+void frmPasse::imprimer()
+{
+    ImprimerTexte(this, QStringLiteral("Impression du passé du personnage"), texte());
 }

@@ -5,7 +5,7 @@
 class QPlainTextEdit;
 
 // "Passé du Personnage": rolls a character's family background into an editable box (Text1) and
-// copies it. Buttons: generer, copie, imprim (no action yet), Command1 (close).
+// copies or prints it. Buttons: generer, copie, imprim, Command1 (close).
 class frmPasse : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ private:
     void setTexte(const QString &texte);
     void generer();
     void copier();
+    void imprimer();
 
     QPlainTextEdit *Text1 = nullptr;
 };

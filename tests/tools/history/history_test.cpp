@@ -1,6 +1,8 @@
 #include "tools/history/historywindow.h"
 #include "tools/history/pass.h"
 
+#include "support/fakedialogs.h"
+#include "support/fakeprinting.h"
 #include "support/scriptedrandom.h"
 
 #include <QClipboard>
@@ -38,6 +40,7 @@ protected:
     }
     QPlainTextEdit *box() const { return window->findChild<QPlainTextEdit *>(QStringLiteral("Text1")); }
 
+    FakeDialogs dialogs;
     std::unique_ptr<frmPasse> window = [] {
         auto w = std::make_unique<frmPasse>();
         w->show();
@@ -147,4 +150,28 @@ TEST_F(HistoryWindow, EditsAreCopiedAndLostOnTheNextClick)
     click("generer");
     EXPECT_EQ(linesOf(window->texte()).size(), 5);
     EXPECT_FALSE(window->texte().contains(QStringLiteral("cousin")));
+}
+
+TEST_F(HistoryWindow, ImprimerPrintsTheTextAsTheWinterPhaseResultPrints)
+{
+    {
+        ScriptedRandom r{0.0f, 0.0f, 0.0f, LargestBelowOne};
+        click("generer");
+    }
+    box()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box(), QStringLiteral(" et un cousin"));
+
+    FakePrinting printers;
+    dialogs.messageAnswers = {Dialogs::Answer::Ok};
+    click("imprim");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Impression du passé du personnage"));
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Impression"));
+    EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::OkCancel);
+    ASSERT_NE(printers.last(), nullptr);
+    EXPECT_EQ(printers.last()->texts(), QStringList{" "} + linesOf(window->texte()));
+    EXPECT_TRUE(printers.last()->texts().last().endsWith(QStringLiteral(" et un cousin")));
+    EXPECT_EQ(printers.last()->documents, 1);
+    for (const RecordingSurface::Drawing &line : printers.last()->all(RecordingSurface::Op::Text).mid(1))
+        EXPECT_DOUBLE_EQ(line.at.x(), 1.0);
 }
