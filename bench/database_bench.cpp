@@ -102,12 +102,3 @@ void BM_OpenTenThousandMonsters(benchmark::State &state)
 BENCHMARK(BM_OpenTenThousandMonsters)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

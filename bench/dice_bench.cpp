@@ -64,12 +64,3 @@ void BM_Plain_TenD100(benchmark::State &state)
 BENCHMARK(BM_Plain_TenD100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -103,12 +103,3 @@ void BM_GenererEveryText(benchmark::State &state)
 BENCHMARK(BM_GenererEveryText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

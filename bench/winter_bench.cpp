@@ -153,12 +153,3 @@ void BM_ShowTheEndOfTheFullList(benchmark::State &state)
 BENCHMARK(BM_ShowTheEndOfTheFullList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
