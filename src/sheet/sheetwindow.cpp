@@ -579,7 +579,10 @@ bool fdpForm1::setRecord(const FicheDePerso::Record &record)
 
 void fdpForm1::setInkColour(const QColor &colour)
 {
-    inkColour_ = FicheDePerso::colourFromNumber(FicheDePerso::colourNumber(colour));
+    const QColor ink = FicheDePerso::colourFromNumber(FicheDePerso::colourNumber(colour));
+    if (ink == inkColour_ && !couleur->styleSheet().isEmpty())
+        return;   // restyling the button costs more than everything else a file sets
+    inkColour_ = ink;
     couleur->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }")
                                .arg(inkColour_.name()));
 }
@@ -698,8 +701,11 @@ bool fdpForm1::isUntitled() const
 
 void fdpForm1::chargerFichier(const FdpFile::ReadResult &read)
 {
+    // The boxes are repainted once, after all of them are filled.
+    setUpdatesEnabled(false);
     for (int i = 0; i < read.lines.size() && i < FicheDePerso::ColourNumber - 1; ++i)
         setValue(i + 1, read.lines.at(i));
+    setUpdatesEnabled(true);
     if (!read.complete())
         return;
     setInkColour(FicheDePerso::colourFromNumber(*read.colour));
