@@ -6,23 +6,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 using namespace Encounters;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(path);
-    return f.readAll();
-}
 
 // A draw that lands on position k of a list of n entries.
 float at(int k, int n)
@@ -50,7 +38,7 @@ TEST(EncounterFile, LoadsEveryLineInAlphabeticalOrder)
         {"texts kept as they are", "  ogre \r\nOGRE\r\n", {"  ogre ", "OGRE"}},
     };
     for (const Case &c : cases) {
-        writeFile(listPath(), c.bytes);
+        ASSERT_TRUE(writeBytes(listPath(), c.bytes));
         const LoadResult r = loadList(listPath());
         EXPECT_TRUE(r.error.isNull()) << c.what;
         EXPECT_FALSE(r.truncated) << c.what;
@@ -70,7 +58,7 @@ TEST(EncounterFile, KeepsAtMostTheEntriesAListCanHold)
     QByteArray bytes;
     for (int i = 0; i <= MaxEntries; ++i)
         bytes += "x\r\n";
-    writeFile(listPath(), bytes);
+    ASSERT_TRUE(writeBytes(listPath(), bytes));
     const LoadResult r = loadList(listPath());
     EXPECT_TRUE(r.truncated);
     EXPECT_EQ(r.entries.size(), MaxEntries);
@@ -90,7 +78,7 @@ TEST(EncounterFile, WritesOneEntryALineInListOrder)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(saveList(listPath(), c.entries), QString());
-        EXPECT_EQ(readFile(listPath()), c.bytes) << c.entries.join('|').toStdString();
+        EXPECT_EQ(readBytes(listPath()), c.bytes) << c.entries.join('|').toStdString();
     }
     // An empty list reads back as one empty entry.
     EXPECT_EQ(saveList(listPath(), {}), QString());
@@ -99,10 +87,10 @@ TEST(EncounterFile, WritesOneEntryALineInListOrder)
 
 TEST(EncounterFile, AFailedWriteGivesTheReasonAndKeepsTheOldFile)
 {
-    writeFile(listPath(), "ancien\r\n");
+    ASSERT_TRUE(writeBytes(listPath(), "ancien\r\n"));
     const QString elsewhere = AppFolder::donnees(QStringLiteral("absent/rencontres.korv"));
     EXPECT_FALSE(saveList(elsewhere, {"nouveau"}).isEmpty());
-    EXPECT_EQ(readFile(listPath()), QByteArray("ancien\r\n"));
+    EXPECT_EQ(readBytes(listPath()), QByteArray("ancien\r\n"));
 }
 
 TEST(EncounterFile, NewEntriesGoAfterTheirEqualsAndBesideTheirBaseLetter)
@@ -208,7 +196,7 @@ TEST(EncounterTable, IsLaidOutToTheCharacter)
 TEST(EncounterFile, TheShippedListIsWindows1252WithCrLfAndDifferentEntries)
 {
     const QString shipped = QStringLiteral(TORVALE_SOURCE_DIR "/data/donnees/rencontres.korv");
-    const QByteArray bytes = readFile(shipped);
+    const QByteArray bytes = readBytes(shipped);
     ASSERT_TRUE(bytes.endsWith("\r\n"));
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
     EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "support/files.h"
+
 #include <vector>
 
 using Winter::ListesEvenements;
@@ -19,19 +21,6 @@ using Winter::Section;
 using Op = RecordingSurface::Op;
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 ListesEvenements lists(QStringList femme, QStringList enfants, QStringList terres, QStringList homme,
                        QStringList divers)
@@ -138,16 +127,16 @@ TEST(WinterEventsFile, OnlyAHeaderOfALaterSectionWouldSplitASection)
 TEST(WinterEventsFile, TheListsAreReadOnceAndKeptUntilLetGo)
 {
     const QString path = Winter::eventsPath();
-    writeBytes(path, "[femme]\r\na\r\n[enfants]\r\n[terres]\r\n[homme]\r\n[divers]\r\n");
+    ASSERT_TRUE(writeBytes(path, "[femme]\r\na\r\n[enfants]\r\n[terres]\r\n[homme]\r\n[divers]\r\n"));
     EXPECT_EQ(Winter::listesEvenements()[Section::Femme], QStringList{"a"});
-    writeBytes(path, "[femme]\r\nb\r\n");
+    ASSERT_TRUE(writeBytes(path, "[femme]\r\nb\r\n"));
     EXPECT_EQ(Winter::listesEvenements()[Section::Femme], QStringList{"a"});
 
     Winter::listesEvenements()[Section::Divers].append("ajouté");
     ASSERT_EQ(Winter::EnregistrerEvenements(), QString());
     EXPECT_EQ(readBytes(path), QByteArray("[femme]\r\na\r\n[enfants]\r\n[terres]\r\n[homme]\r\n[divers]\r\najout\xE9\r\n"));
 
-    writeBytes(path, "[femme]\r\nb\r\n");
+    ASSERT_TRUE(writeBytes(path, "[femme]\r\nb\r\n"));
     Winter::oublierEvenements();
     EXPECT_EQ(Winter::listesEvenements()[Section::Femme], QStringList{"b"});
     Winter::oublierEvenements();
