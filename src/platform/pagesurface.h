@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QSizeF>
 
-// The part of every page-drawing device that does not depend on where the pages go: the unit or
+// What every page-drawing device shares, whatever the pages go to: the unit or
 // scale in force, the current point, the font, colour and line settings, text measurement.
 // Positions are kept in inches from the top-left corner of the printable area; a device turns
 // them into its own coordinates in the paint hooks below.

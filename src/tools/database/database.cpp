@@ -63,48 +63,48 @@ QString filePath()
     return QDir(AppFolder::path()).filePath(FileName);
 }
 
-const TableSpec &personnage()
+const TableColumns &personnage()
 {
-    static const TableSpec spec{QStringLiteral("personnage"), {QStringLiteral("NOM a"), QStringLiteral("nom")}};
-    return spec;
+    static const TableColumns columns{QStringLiteral("personnage"), {QStringLiteral("NOM a"), QStringLiteral("nom")}};
+    return columns;
 }
 
-const TableSpec &gibier()
+const TableColumns &gibier()
 {
-    static const TableSpec spec{
+    static const TableColumns columns{
         QStringLiteral("GIBIER"),
         {"Animal", "TAI", "DEX", "FOR", "CON", "VITESSE", "DEGATS", "GUERISON", "POINTS DE VIE",
          "INCONSCIENCE", "ARMURE", "BLESSURES GRAVES", "CHUTE", "ESQUIVE", "MODIF VALEUREUX",
          "GLOIRE POUR TUER", "ATTAQUES"}};
-    return spec;
+    return columns;
 }
 
-const TableSpec &monstre()
+const TableColumns &monstre()
 {
-    static const TableSpec spec{
+    static const TableColumns columns{
         QStringLiteral("Monstre"),
         {"Nom", "tai", "dex", "for", "con", "app", "vitesse", "degats", "guerison", "pdev",
          "inconscience", "armure", "esquive", "blessure grave", "chute", "modificateur en valeur",
          "traits significa", "competences", "attaque"}};
-    return spec;
+    return columns;
 }
 
 // --- RecordSet ---
 
-RecordSet::RecordSet(const QSqlDatabase &db, const TableSpec &spec) : spec_(spec), db_(db)
+RecordSet::RecordSet(const QSqlDatabase &db, const TableColumns &table) : table_(table), db_(db)
 {
-    const QSqlRecord columns = db_.record(spec_.name);
+    const QSqlRecord columns = db_.record(table_.name);
     if (columns.isEmpty()) {
-        problem_ = QStringLiteral("La table « %1 » est absente.").arg(spec_.name);
+        problem_ = QStringLiteral("La table « %1 » est absente.").arg(table_.name);
         return;
     }
-    for (const QString &column : spec_.columns)
+    for (const QString &column : table_.columns)
         (columns.contains(column) ? present_ : missing_).append(column);
 
     QStringList selected{QStringLiteral("rowid")};   // first: read by position, whatever its name
     for (const QString &column : std::as_const(present_))
         selected << quoted(column) + QStringLiteral(" AS ") + quoted(column);
-    const QString select = QStringLiteral("SELECT %1 FROM %2 ").arg(selected.join(QStringLiteral(", ")), quoted(spec_.name));
+    const QString select = QStringLiteral("SELECT %1 FROM %2 ").arg(selected.join(QStringLiteral(", ")), quoted(table_.name));
     const struct {
         QSqlQuery *query;
         const char *rest;
@@ -119,7 +119,7 @@ RecordSet::RecordSet(const QSqlDatabase &db, const TableSpec &spec) : spec_(spec
         s.query->setForwardOnly(true);
         if (!s.query->prepare(select + QLatin1String(s.rest))) {
             problem_ = QStringLiteral("La table « %1 » ne peut pas être parcourue : %2")
-                           .arg(spec_.name, reason(s.query->lastError()));
+                           .arg(table_.name, reason(s.query->lastError()));
             return;
         }
     }
@@ -130,7 +130,7 @@ RecordSet::RecordSet(const QSqlDatabase &db, const TableSpec &spec) : spec_(spec
             names << QStringLiteral("« %1 »").arg(column);
         problem_ = (missing_.size() == 1 ? QStringLiteral("Dans la table « %1 », la colonne %2 est absente.")
                                          : QStringLiteral("Dans la table « %1 », les colonnes %2 sont absentes."))
-                       .arg(spec_.name, names.join(QStringLiteral(", ")));
+                       .arg(table_.name, names.join(QStringLiteral(", ")));
     }
     move(Move::First);
 }
@@ -206,7 +206,7 @@ bool RecordSet::write(const QHash<QString, QString> &values)
 {
     error_.clear();
     if (!hasRecord_) {
-        error_ = QStringLiteral("Il n'y a pas d'enregistrement à modifier dans la table « %1 ».").arg(spec_.name);
+        error_ = QStringLiteral("Il n'y a pas d'enregistrement à modifier dans la table « %1 ».").arg(table_.name);
         return false;
     }
     QStringList columns;
@@ -222,7 +222,7 @@ bool RecordSet::write(const QHash<QString, QString> &values)
         assignments << quoted(column) + QStringLiteral(" = ?");
     QSqlQuery update(db_);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                            .arg(quoted(spec_.name), assignments.join(QStringLiteral(", ")));
+                            .arg(quoted(table_.name), assignments.join(QStringLiteral(", ")));
     bool done = update.prepare(sql);
     if (done) {
         for (const QString &column : std::as_const(columns))
@@ -235,7 +235,7 @@ bool RecordSet::write(const QHash<QString, QString> &values)
         return false;
     }
     if (update.numRowsAffected() == 0) {
-        error_ = QStringLiteral("L'enregistrement n'existe plus dans la table « %1 ».").arg(spec_.name);
+        error_ = QStringLiteral("L'enregistrement n'existe plus dans la table « %1 ».").arg(table_.name);
         return false;
     }
     for (const QString &column : std::as_const(columns))
@@ -274,9 +274,9 @@ Base::Base(const QString &path)
         }
     }
 
-    const TableSpec *specs[] = {&Database::personnage(), &Database::gibier(), &Database::monstre()};
+    const TableColumns *columns[] = {&Database::personnage(), &Database::gibier(), &Database::monstre()};
     for (int i = 0; i < 3; ++i) {
-        tables_[i] = std::make_unique<RecordSet>(usable ? db : QSqlDatabase(), *specs[i]);
+        tables_[i] = std::make_unique<RecordSet>(usable ? db : QSqlDatabase(), *columns[i]);
         if (usable && !tables_[i]->problem().isEmpty())
             problems_ << tables_[i]->problem();
     }

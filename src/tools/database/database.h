@@ -22,14 +22,14 @@ inline const QString FileName = QStringLiteral("Basedonnee.sqlite");
 QString filePath();
 
 // A table and the columns that the browser reads from it, names as written in the file.
-struct TableSpec {
+struct TableColumns {
     QString name;
     QStringList columns;
 };
 
-const TableSpec &personnage();
-const TableSpec &gibier();
-const TableSpec &monstre();
+const TableColumns &personnage();
+const TableColumns &gibier();
+const TableColumns &monstre();
 
 // The records of one table, in the order of their row identity. Only the current record is held:
 // every move asks the file for the neighbouring row, so a table of any length opens at once.
@@ -39,9 +39,9 @@ public:
 
     // Checks that the table and its columns are there, prepares the statements and moves to the
     // first record. A missing column reads as empty and is never written.
-    RecordSet(const QSqlDatabase &db, const TableSpec &spec);
+    RecordSet(const QSqlDatabase &db, const TableColumns &table);
 
-    const TableSpec &spec() const { return spec_; }
+    const TableColumns &table() const { return table_; }
     // The table is there and can be browsed.
     bool isOpen() const { return open_; }
     QStringList missingColumns() const { return missing_; }
@@ -63,7 +63,7 @@ public:
 private:
     bool fetch(QSqlQuery &query);
 
-    TableSpec spec_;
+    TableColumns table_;
     QSqlDatabase db_;
     QStringList present_;
     QStringList missing_;

@@ -33,7 +33,7 @@ struct Etat {
 void GenererDebut(Etat &etat);
 void GenererFin(Etat &etat);
 
-// "Générer": draws both parts when no box is checked, otherwise only the part not kept, and
+// "Générer": draws both halves when no box is checked, otherwise only the half not kept, and
 // returns the name to show.
 QString GenererNom(Etat &etat);
 
@@ -45,7 +45,7 @@ void GarderSeconde(Etat &etat, bool coche);
 enum class Partie { Debut, Fin };
 
 // The user types part `texte` of a name. An empty text or a single space changes nothing and
-// gives nothing back; otherwise the part is set and kept, and the pattern to show is returned:
+// gives nothing back; otherwise that half is set and kept, and the pattern to show is returned:
 // "Gal..." for a first part, "...ahad" for a second one.
 std::optional<QString> Definir(Etat &etat, const QString &texte, Partie partie);
 

@@ -35,8 +35,8 @@ TEST(DatabaseFile, ShippedTablesHaveEveryColumnAndEveryCharacterHisPortrait)
     EXPECT_TRUE(base.problems().isEmpty()) << base.problems().join('\n').toStdString();
     for (RecordSet *records : {&base.personnages(), &base.gibier(), &base.monstres()}) {
         EXPECT_TRUE(records->isOpen());
-        EXPECT_TRUE(records->missingColumns().isEmpty()) << records->spec().name.toStdString();
-        EXPECT_EQ(walk(*records, records->spec().columns.first()).size(), 12) << records->spec().name.toStdString();
+        EXPECT_TRUE(records->missingColumns().isEmpty()) << records->table().name.toStdString();
+        EXPECT_EQ(walk(*records, records->table().columns.first()).size(), 12) << records->table().name.toStdString();
     }
     base.monstres().move(Move::First);
     EXPECT_EQ(base.monstres().value("tai"), "28");   // numbers read as text

@@ -35,7 +35,7 @@ protected:
     bool checked(const char *name) const { return child(name)->isChecked(); }
 
     // Opens the "Partie du nom" dialog with "&Définir une partie du nom" and, while it is modal,
-    // types `text`, chooses the part and closes it with `button` ("ok" or "annuler").
+    // types `text`, chooses which half and closes it with `button` ("ok" or "annuler").
     void defineThroughDialog(const QString &text, bool secondPart, const char *button)
     {
         bool answered = false;
