@@ -2,14 +2,10 @@
 // laid out and painted; prints the time taken in milliseconds. Timed beside `unrtf --text` on
 // the same file by bench/run.
 
-#include "platform/settings.h"
-#include "platform/singleinstance.h"
 #include "scenario/scenariowindow.h"
-#include "shell/mainwindow.h"
-#include "shell/module1.h"
+#include "scratchmain.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -22,11 +18,7 @@ int main(int argc, char **argv)
         return 2;
     }
     QTemporaryDir scratch;
-    SingleInstance::setLockPath(QDir(scratch.path()).filePath(QStringLiteral("torvale.lock")));
-    Settings::useFile(QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
-    Module1::StartOptions options;
-    options.wait = [](int) {};
-    frmMain *main = Module1::Demarrer(options);
+    frmMain *main = startInScratch(scratch);
     if (!main)
         return 1;
     QCoreApplication::processEvents();

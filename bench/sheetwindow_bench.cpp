@@ -1,8 +1,7 @@
 // Creating one character sheet window in the main window, and the heap it holds once created;
 // opening a sheet file into a new window.
 
-#include "platform/settings.h"
-#include "platform/singleinstance.h"
+#include "scratchmain.h"
 #include "shell/mainwindow.h"
 #include "shell/module1.h"
 #include "sheet/fdpfile.h"
@@ -23,13 +22,7 @@ namespace {
 frmMain *mainWindow()
 {
     static QTemporaryDir scratch;
-    static frmMain *main = [] {
-        SingleInstance::setLockPath(QDir(scratch.path()).filePath(QStringLiteral("torvale.lock")));
-        Settings::useFile(QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
-        Module1::StartOptions options;
-        options.wait = [](int) {};
-        return Module1::Demarrer(options);
-    }();
+    static frmMain *main = startInScratch(scratch);
     return main;
 }
 
