@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-liberation2
   clang libclang-rt-14-dev
   poppler-utils cups printer-driver-cups-pdf
+  dpkg-dev xvfb xdotool x11-utils desktop-file-utils libxml2-utils shared-mime-info
   "$@"
 )
 

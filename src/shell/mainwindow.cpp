@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -479,6 +480,32 @@ fdpForm1 *frmMain::ouvrirFiche(const QString &path)
     sheet->setFilePath(path);
     sheet->chargerFichier(FdpFile::read(path));
     return sheet;
+}
+
+void frmMain::ouvrirFichiers(const QStringList &paths)
+{
+    for (const QString &given : paths) {
+        // Kept as a full path, so that Save writes back where the file was found.
+        const QString path = QFileInfo(given).absoluteFilePath();
+        if (QFileInfo(path).suffix().compare(FdpFile::Extension, Qt::CaseInsensitive) != 0) {
+            frmDocument *scenario = NouveauScenario();
+            if (!scenario->ouvrir(path))
+                scenario->parentWidget()->close();   // the empty scenario of a file not read
+            continue;
+        }
+        QFile file(path);
+        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+            const QString reason = QFileInfo(path).isDir() ? QStringLiteral("c'est un dossier.") : file.errorString();
+            dialogs().message(this,
+                              QStringLiteral("Le fichier « ") + path + QStringLiteral(" » n'a pas pu être ouvert.\r\n")
+                                  + reason,
+                              QStringLiteral("Erreur lors de l'ouverture"), Dialogs::Icon::Critical,
+                              Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+            continue;
+        }
+        file.close();
+        ouvrirFiche(path);
+    }
 }
 
 // Open, scenario branch: a new scenario when no document is open (it stays open whatever

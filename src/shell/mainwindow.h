@@ -46,6 +46,9 @@ public:
     // Opens the .fdp file in a new sheet window titled with the file's name. A file that cannot
     // be read, or that stops short, leaves the window with what was read.
     fdpForm1 *ouvrirFiche(const QString &path);
+    // Opens the files given on the command line, in order: a .fdp file as a sheet, any other file
+    // as a scenario. A file that cannot be opened is said and no window is left for it.
+    void ouvrirFichiers(const QStringList &paths);
     DocumentWindow *activeDocument() const;
 
 protected:

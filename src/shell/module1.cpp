@@ -1,5 +1,7 @@
 #include "shell/module1.h"
 
+#include "platform/appfolder.h"
+#include "platform/ui/dialogs.h"
 #include "shell/mainwindow.h"
 #include "shell/splashwindow.h"
 
@@ -57,6 +59,11 @@ frmMain *Demarrer(const StartOptions &options)
         delete main;
         return nullptr;
     }
+    // An installed program fills the user's data folder at its first start. What cannot be
+    // copied is said; the program runs all the same (the tools say which file they miss).
+    const QString problem = AppFolder::prepare();
+    if (!problem.isEmpty())
+        dialogs().inform(nullptr, problem, {}, Dialogs::Icon::Warning);
 
     frmSplash splash;
     splash.Load(*main);

@@ -16,9 +16,10 @@ struct StartOptions {
     std::function<void(int)> wait = Attendre;
 };
 
-// The entry routine: the single-instance check, the splash window with the font lists filled
-// during its load, at least two seconds of splash, then the main window shown. Returns the main
-// window, or nullptr when another copy runs (its message has then been shown).
+// The entry routine: the single-instance check, the user's data folder made ready (a problem is
+// said and the start goes on), the splash window with the font lists filled during its load, at
+// least two seconds of splash, then the main window shown. Returns the main window, or nullptr
+// when another copy runs (its message has then been shown).
 frmMain *Demarrer(const StartOptions &options = {});
 
 // "6", "8", … "72", then the text "10".

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -386,4 +387,42 @@ TEST_F(Documents, ValuesTheFileCannotHoldAreNamedBeforeWriting)
     trigger("mnuFileSave");
     EXPECT_TRUE(readBytes(file("Lancelot.fdp")).startsWith("?ancelot\r\n"));
     EXPECT_EQ(sheet->windowTitle(), "Lancelot.fdp");
+}
+
+TEST_F(Documents, FilesGivenOnTheCommandLineOpenAsSheetsOrScenarios)
+{
+    QByteArray sheetBytes = NewSheetBytes;
+    sheetBytes.replace(0, 2, "Gauvain\r\n");
+    ASSERT_TRUE(writeBytes(file("Gauvain.fdp"), sheetBytes));
+    ASSERT_TRUE(writeBytes(file("PERCEVAL.FDP"), "Perceval\r\n"));
+    ASSERT_TRUE(writeBytes(file("quete.rtf"), "{\\rtf1\\ansi La quete du Graal\\par}"));
+    QDir(folder.path()).mkdir("dossier.fdp");
+
+    // A relative path is taken from the current folder and kept whole, so that Save writes
+    // back where the file was found.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    main->ouvrirFichiers({"Gauvain.fdp", file("absent.fdp"), file("PERCEVAL.FDP"), file("quete.rtf"),
+                          file("absent.rtf"), file("dossier.fdp")});
+    QDir::setCurrent(before);
+
+    // The files that could not be opened leave no window behind, and each is said.
+    ASSERT_EQ(captions(), QStringList({"Gauvain.fdp", "PERCEVAL.FDP", file("quete.rtf")}));
+    auto *gauvain = qobject_cast<fdpForm1 *>(windows().at(0)->widget());
+    ASSERT_TRUE(gauvain);
+    EXPECT_EQ(gauvain->filePath(), file("Gauvain.fdp"));
+    EXPECT_EQ(gauvain->value(1), "Gauvain");
+    auto *perceval = qobject_cast<fdpForm1 *>(windows().at(1)->widget());
+    ASSERT_TRUE(perceval);
+    EXPECT_EQ(perceval->value(1), "Perceval");
+    auto *quete = qobject_cast<frmDocument *>(windows().at(2)->widget());
+    ASSERT_TRUE(quete);
+    EXPECT_EQ(quete->rtfText->toPlainText().trimmed(), "La quete du Graal");
+
+    ASSERT_EQ(dialogs.messages.size(), 3);
+    EXPECT_TRUE(dialogs.messages.at(0).text.contains(file("absent.fdp"))) << dialogs.messages.at(0).text.toStdString();
+    EXPECT_TRUE(dialogs.messages.at(1).text.contains(file("absent.rtf"))) << dialogs.messages.at(1).text.toStdString();
+    EXPECT_TRUE(dialogs.messages.at(2).text.contains(file("dossier.fdp"))) << dialogs.messages.at(2).text.toStdString();
+    for (const FakeDialogs::Message &m : dialogs.messages)
+        EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
 }
