@@ -75,6 +75,7 @@ xvfb_pid=
 program_pid=
 cleanup() {
   local status=$?
+  set +e   # every step of the cleanup runs, whatever the one before gave
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   if [ "$installed" = yes ]; then
@@ -178,12 +179,23 @@ menu() {
   xdotool key --window "$window" --clearmodifiers alt+f
   xdotool key --window "$window" --delay 100 "$@"
 }
-# quit: Fichier › Quitter, then waits for the program to end.
+# quit [no]: Fichier › Quitter, then waits for the program to end. With "no", first answers Non
+# to the question on a changed document (a sheet filled from its file counts as changed).
 quit() {
   menu q
+  if [ "${1:-}" = no ]; then
+    wait_for 20 "closing asks whether to save the sheet" eval '[ -n "$(xdotool search --onlyvisible --name "^Scrivane$")" ]'
+    local question
+    question=$(xdotool search --onlyvisible --name '^Scrivane$' | head -n 1)
+    xdotool windowfocus --sync "$question"
+    xdotool key --window "$question" --clearmodifiers alt+n
+  fi
   local deadline=$((SECONDS + 30))
   while kill -0 "$program_pid" 2>/dev/null; do
-    [ $SECONDS -ge $deadline ] && fail "the program ends on Fichier › Quitter (waited 30 s)"
+    if [ $SECONDS -ge $deadline ]; then
+      echo "  windows shown:" $(xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | sed 's/^/«/; s/$/»/') >&2
+      fail "the program ends on Fichier › Quitter (waited 30 s)"
+    fi
     sleep 0.1
   done
   wait "$program_pid" || fail "the program ends with status 0 (log: $(cat "$work/program.log"))"
@@ -228,7 +240,7 @@ check "the edited list is kept as the user left it" cmp -s "$list" "$work/edited
 check "the deleted picture is copied again" cmp -s /usr/share/torvale/images/blanc.bmp "$userdata/images/blanc.bmp"
 menu e
 wait_for 20 "Fichier › Enregistrer writes the sheet back to $sheet" cmp -s "$sheet" "$work/expected-sheet"
-quit
+quit no
 
 check "nothing new beside the executable in /usr/bin" test "$(find /usr/bin -maxdepth 1 -newer "$work/before-start" \
   -exec sh -c 'dpkg -S "$1" >/dev/null 2>&1 || echo "$1"' sh {} \;)" = ""
