@@ -27,7 +27,8 @@ QStringList filesUnder(const QString &folder)
 // installed copy of the program on the machine stays out of the test.
 class SystemDataFolders {
 public:
-    explicit SystemDataFolders(const QString &folders) : saved_(qgetenv("XDG_DATA_DIRS")), had_(qEnvironmentVariableIsSet("XDG_DATA_DIRS"))
+    explicit SystemDataFolders(const QString &folders)
+        : saved_(qgetenv("XDG_DATA_DIRS")), had_(qEnvironmentVariableIsSet("XDG_DATA_DIRS"))
     {
         qputenv("XDG_DATA_DIRS", folders.toLocal8Bit());
     }
