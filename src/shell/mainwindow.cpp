@@ -494,8 +494,9 @@ void frmMain::ouvrirFichiers(const QStringList &paths)
             continue;
         }
         QFile file(path);
-        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-            const QString reason = QFileInfo(path).isDir() ? QStringLiteral("c'est un dossier.") : file.errorString();
+        const bool folder = QFileInfo(path).isDir();
+        if (folder || !file.open(QIODevice::ReadOnly)) {
+            const QString reason = folder ? QStringLiteral("c'est un dossier.") : file.errorString();
             dialogs().message(this,
                               QStringLiteral("Le fichier « ") + path + QStringLiteral(" » n'a pas pu être ouvert.\r\n")
                                   + reason,
