@@ -15,7 +15,8 @@
 # BUILD_FOLDER: a Release or RelWithDebInfo build without sanitizers. Needs root or sudo, and
 # the packages xvfb, xdotool, x11-utils, dpkg-dev, desktop-file-utils, libxml2-utils,
 # poppler-utils (scripts/deps.sh installs them).
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "deb_test: FAILED: \`$BASH_COMMAND\` (line $LINENO) gave status $?" >&2' ERR
 
 if [ $# -ne 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
   echo "usage: $0 BUILD_FOLDER (a configured and built CMake build folder)" >&2
@@ -26,6 +27,14 @@ build=$(realpath "$1")
 say() { echo "deb_test: $*"; }
 fail() {
   echo "deb_test: FAILED: $*" >&2
+  if [ -n "${program_pid:-}" ]; then
+    kill -0 "$program_pid" 2>/dev/null && echo "  the program still runs" >&2 || echo "  the program has ended" >&2
+    echo "  windows shown:" $(xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | sed 's/^/«/; s/$/»/') >&2
+  fi
+  if [ -s "${work:-}/program.log" ]; then
+    echo "  the program's output:" >&2
+    sed 's/^/    /' "$work/program.log" >&2
+  fi
   exit 1
 }
 # check DESCRIPTION COMMAND...: runs the command, says ok or stops the test.
@@ -76,6 +85,7 @@ program_pid=
 cleanup() {
   local status=$?
   set +e   # every step of the cleanup runs, whatever the one before gave
+  trap - ERR
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   if [ "$installed" = yes ]; then
@@ -173,11 +183,13 @@ start() {
   window=$(main_window)
   check "the program still runs" kill -0 "$program_pid"
 }
-# menu KEYS...: types Alt+F and the keys given in the main window (Fichier menu).
+# menu KEYS...: types Alt+F and the keys given in the main window (Fichier menu). The keys go
+# through the keyboard (XTEST) to the focused window, not to a window by its id: the window may
+# be gone before a key's release when the key ends the program.
 menu() {
   xdotool windowfocus --sync "$window"
-  xdotool key --window "$window" --clearmodifiers alt+f
-  xdotool key --window "$window" --delay 100 "$@"
+  xdotool key --clearmodifiers alt+f
+  xdotool key --delay 100 "$@"
 }
 # quit [no]: Fichier › Quitter, then waits for the program to end. With "no", first answers Non
 # to the question on a changed document (a sheet filled from its file counts as changed).
@@ -188,14 +200,11 @@ quit() {
     local question
     question=$(xdotool search --onlyvisible --name '^Scrivane$' | head -n 1)
     xdotool windowfocus --sync "$question"
-    xdotool key --window "$question" --clearmodifiers alt+n
+    xdotool key --clearmodifiers alt+n
   fi
   local deadline=$((SECONDS + 30))
   while kill -0 "$program_pid" 2>/dev/null; do
-    if [ $SECONDS -ge $deadline ]; then
-      echo "  windows shown:" $(xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | sed 's/^/«/; s/$/»/') >&2
-      fail "the program ends on Fichier › Quitter (waited 30 s)"
-    fi
+    [ $SECONDS -ge $deadline ] && fail "the program ends on Fichier › Quitter (waited 30 s)"
     sleep 0.1
   done
   wait "$program_pid" || fail "the program ends with status 0 (log: $(cat "$work/program.log"))"
