@@ -3,7 +3,7 @@
 // killed with SIGKILL at a random point, many times over.
 //
 // TORVALE_SAVE_KILLS sets the number of kills per kind of document (100 by default); a long run
-// by hand: TORVALE_SAVE_KILLS=2000 build-tests/bin/torvale_tests --gtest_filter='InterruptedSave*'
+// by hand: TORVALE_SAVE_KILLS=2000 build-tests/bin/torvale_tests --gtest_filter='*InterruptedSave*'
 
 #include "platform/appfolder.h"
 #include "support/files.h"
@@ -97,7 +97,6 @@ struct Figures {
     int kills = 0;
     int oldVersion = 0;
     int newVersion = 0;
-    int other = 0;   // a file that is neither: lost
     QStringList strays;
 };
 
@@ -145,22 +144,17 @@ TEST_P(InterruptedSave, LeavesTheOldFileOrTheNewOneWhole)
         ++figures.kills;
 
         const QByteArray after = readBytes(path);
-        if (after != version[0] && after != version[1])
-            ++figures.other;
-        else if (after == before)
-            ++figures.oldVersion;
-        else
-            ++figures.newVersion;
         ASSERT_TRUE(after == version[0] || after == version[1])
             << "kill " << i << ": the file holds " << after.size() << " bytes, neither version";
+        ++(after == before ? figures.oldVersion : figures.newVersion);
     }
     for (const QString &entry : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
         if (entry != QFileInfo(path).fileName())
             figures.strays << entry;
 
-    std::printf("[ figures  ] %s: %d kills, %d left the file as it was, %d in its other version, %d neither; "
+    std::printf("[ figures  ] %s: %d kills, all leaving a whole file: %d as it was, %d in its other version; "
                 "%d stray file(s) left in the folder %s\n",
-                SavedContent::name(kind), figures.kills, figures.oldVersion, figures.newVersion, figures.other,
+                SavedContent::name(kind), figures.kills, figures.oldVersion, figures.newVersion,
                 int(figures.strays.size()), qPrintable(figures.strays.join(u' ')));
     RecordProperty("kills", figures.kills);
     RecordProperty("strays", int(figures.strays.size()));

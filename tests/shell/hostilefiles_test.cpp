@@ -33,6 +33,12 @@ constexpr qint64 MemoryBound = 512ll * 1024 * 1024;
 constexpr Hostile Everything[] = {Hostile::Folder, Hostile::Unreadable, Hostile::Garbage,
                                   Hostile::Empty,  Hostile::Sparse,     Hostile::Device};
 
+// What cannot be made on this machine is passed over, then said by skipping the test.
+QString unavailable(Hostile h, const HostileFile &file)
+{
+    return QStringLiteral("cannot make %1 here: %2").arg(QLatin1String(describe(h)), file.unavailable());
+}
+
 void expectBoundedMemory(const PeakMemory &peak)
 {
     if (peak.growth() >= 0) {
@@ -65,12 +71,13 @@ TEST_F(HostileFiles, SheetOpensEmptyOrPartialInBoundedMemory)
     main = startMain();
     ASSERT_TRUE(main);
     const FicheDePerso::Record fresh = main->NouvelleFiche()->record();
+    QStringList cannotMake;
     for (Hostile h : Everything) {
         SCOPED_TRACE(describe(h));
         const QString path = folder.filePath(QStringLiteral("hostile.fdp"));
         HostileFile file(h, path);
         if (!file.unavailable().isEmpty()) {
-            ADD_FAILURE() << "cannot make " << describe(h) << ": " << file.unavailable().toStdString();
+            cannotMake << unavailable(h, file);
             continue;
         }
         dialogs.messages.clear();
@@ -91,6 +98,8 @@ TEST_F(HostileFiles, SheetOpensEmptyOrPartialInBoundedMemory)
         }
         EXPECT_TRUE(file.intact());
     }
+    if (!cannotMake.isEmpty())
+        GTEST_SKIP() << cannotMake.join(QStringLiteral("; ")).toStdString();
 }
 
 // The sheet reader itself tells why it read nothing.
@@ -107,11 +116,15 @@ TEST(HostileSheetFile, TheReaderGivesItsReason)
         {Hostile::Empty, ""},
         {Hostile::Sparse, ""},
     };
+    QStringList cannotMake;
     for (const auto &c : cases) {
         SCOPED_TRACE(describe(c.what));
         const QString path = folder.filePath(QStringLiteral("x.fdp"));
         HostileFile file(c.what, path);
-        ASSERT_EQ(file.unavailable(), QString());
+        if (!file.unavailable().isEmpty()) {
+            cannotMake << unavailable(c.what, file);
+            continue;
+        }
         PeakMemory peak;
         const FdpFile::ReadResult read = FdpFile::read(path);
         expectBoundedMemory(peak);
@@ -119,6 +132,8 @@ TEST(HostileSheetFile, TheReaderGivesItsReason)
         EXPECT_EQ(read.error.isEmpty(), *c.reason == 0);
         EXPECT_TRUE(read.lines.isEmpty());
     }
+    if (!cannotMake.isEmpty())
+        GTEST_SKIP() << cannotMake.join(QStringLiteral("; ")).toStdString();
 }
 
 // "Ouvrir" of a scenario: what cannot be read is said, with the reason, and the text stays.
@@ -138,13 +153,17 @@ TEST_F(HostileFiles, ScenarioSaysWhyAndKeepsItsText)
         {Hostile::Sparse, "fait 4,0 Go"},
         {Hostile::Device, "n'est pas un fichier ordinaire"},
     };
+    QStringList cannotMake;
     for (const auto &c : cases) {
         SCOPED_TRACE(describe(c.what));
         scenario->rtfText->setPlainText(QStringLiteral("Avant"));
         scenario->setWindowTitle(QStringLiteral("Scénario 1"));
         const QString path = folder.filePath(QStringLiteral("hostile.rtf"));
         HostileFile file(c.what, path);
-        ASSERT_EQ(file.unavailable(), QString());
+        if (!file.unavailable().isEmpty()) {
+            cannotMake << unavailable(c.what, file);
+            continue;
+        }
         dialogs.messages.clear();
         dialogs.fileAnswers = {path};
         PeakMemory peak;
@@ -168,6 +187,8 @@ TEST_F(HostileFiles, ScenarioSaysWhyAndKeepsItsText)
         }
         EXPECT_TRUE(file.intact());
     }
+    if (!cannotMake.isEmpty())
+        GTEST_SKIP() << cannotMake.join(QStringLiteral("; ")).toStdString();
 }
 
 // The encounter list: what cannot be read is said when the window opens, and no command of the
@@ -185,10 +206,14 @@ TEST_F(HostileFiles, EncounterListSaysWhyAndIsNeverWrittenOver)
         {Hostile::Sparse, "« rencontres.korv » fait 4,0 Go"},
         {Hostile::Device, "n'est pas un fichier ordinaire"},
     };
+    QStringList cannotMake;
     for (const auto &c : cases) {
         SCOPED_TRACE(describe(c.what));
         HostileFile file(c.what, Encounters::listPath());
-        ASSERT_EQ(file.unavailable(), QString());
+        if (!file.unavailable().isEmpty()) {
+            cannotMake << unavailable(c.what, file);
+            continue;
+        }
         dialogs.messages.clear();
         std::unique_ptr<rencontre> window;
         {
@@ -220,6 +245,8 @@ TEST_F(HostileFiles, EncounterListSaysWhyAndIsNeverWrittenOver)
     dialogs.inputAnswers = {QStringLiteral("Un ours")};
     window->findChild<QPushButton *>(QStringLiteral("Command6"))->click();
     EXPECT_EQ(readBytes(Encounters::listPath()), "Un ours\r\n");
+    if (!cannotMake.isEmpty())
+        GTEST_SKIP() << cannotMake.join(QStringLiteral("; ")).toStdString();
 }
 
 // The winter events: lists that could not be read are empty in the editor and never written over
@@ -233,10 +260,14 @@ TEST_F(HostileFiles, WinterEventsAreNeverWrittenOverWhatCouldNotBeRead)
         {Hostile::Folder, false}, {Hostile::Unreadable, false}, {Hostile::Garbage, true},
         {Hostile::Empty, true},   {Hostile::Sparse, false},     {Hostile::Device, false},
     };
+    QStringList cannotMake;
     for (const auto &c : cases) {
         SCOPED_TRACE(describe(c.what));
         HostileFile file(c.what, Winter::eventsPath());
-        ASSERT_EQ(file.unavailable(), QString());
+        if (!file.unavailable().isEmpty()) {
+            cannotMake << unavailable(c.what, file);
+            continue;
+        }
         dialogs.messages.clear();
         std::unique_ptr<frmHiverEvenmt> editor;
         {
@@ -267,6 +298,8 @@ TEST_F(HostileFiles, WinterEventsAreNeverWrittenOverWhatCouldNotBeRead)
         editor.reset();
         Winter::oublierEvenements();
     }
+    if (!cannotMake.isEmpty())
+        GTEST_SKIP() << cannotMake.join(QStringLiteral("; ")).toStdString();
 }
 
 // The database browser says what it cannot open, and leaves the file as it found it.
@@ -283,10 +316,14 @@ TEST_F(HostileFiles, DatabaseSaysWhyAndLeavesTheFile)
         {Hostile::Sparse, "n'est pas une base de données"},
         {Hostile::Device, "n'est pas un fichier ordinaire"},
     };
+    QStringList cannotMake;
     for (const auto &c : cases) {
         SCOPED_TRACE(describe(c.what));
         HostileFile file(c.what, Database::filePath());
-        ASSERT_EQ(file.unavailable(), QString());
+        if (!file.unavailable().isEmpty()) {
+            cannotMake << unavailable(c.what, file);
+            continue;
+        }
         dialogs.messages.clear();
         {
             PeakMemory peak;
@@ -300,4 +337,6 @@ TEST_F(HostileFiles, DatabaseSaysWhyAndLeavesTheFile)
         EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(c.reason))) << lastMessage().toStdString();
         EXPECT_TRUE(file.intact());
     }
+    if (!cannotMake.isEmpty())
+        GTEST_SKIP() << cannotMake.join(QStringLiteral("; ")).toStdString();
 }

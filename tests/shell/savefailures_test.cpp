@@ -39,22 +39,21 @@ const char *describe(Failure f)
     return f == Failure::FullDisk ? "a full disk" : "a read-only folder";
 }
 
-// Runs the save with the failure in place: a file size limit of `bytes` (smaller than what the save
-// writes), or `folder` read-only. False, with a note, when the failure cannot be brought about.
-bool failWhile(Failure failure, const QString &folder, rlim_t bytes, const std::function<void()> &save)
+// Runs the save with the failure in place: a file size limit of `bytes` (smaller than what the
+// save writes), or `folder` read-only. Empty when it ran; otherwise why the failure could not be
+// brought about here, and the save did not run.
+QString failWhile(Failure failure, const QString &folder, rlim_t bytes, const std::function<void()> &save)
 {
     if (failure == Failure::FullDisk) {
         FileSizeLimit disk(bytes);
         save();
-        return true;
+        return {};
     }
     DeniedAccess readOnly(folder, DeniedAccess::ReadOnlyFolder);
-    if (!readOnly.unavailable().isEmpty()) {
-        ADD_FAILURE() << "cannot make the folder read-only: " << readOnly.unavailable().toStdString();
-        return false;
-    }
+    if (!readOnly.unavailable().isEmpty())
+        return QStringLiteral("a read-only folder cannot be made here: ") + readOnly.unavailable();
     save();
-    return true;
+    return {};
 }
 
 // The system's reason, the line after the program's own sentence.
@@ -87,11 +86,13 @@ TEST_F(SaveFailures, SheetInAReadOnlyFolder)
     sheet->setValue(u"Text2", QStringLiteral("Keu le sénéchal"));
     ASSERT_TRUE(sheet->isModified());
 
-    ASSERT_TRUE(failWhile(Failure::ReadOnlyFolder, folder.path(), 0, [&] {
+    const QString why = failWhile(Failure::ReadOnlyFolder, folder.path(), 0, [&] {
         trigger("mnuFileSave");
         dialogs.fileAnswers = {file("Keu2.fdp")};
         trigger("mnuFileSaveAs");
-    }));
+    });
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     ASSERT_EQ(dialogs.messages.size(), 2);
     for (const FakeDialogs::Message &m : dialogs.messages) {
         EXPECT_TRUE(m.text.startsWith(QStringLiteral("La fiche n'a pas pu être enregistrée"))) << m.text.toStdString();
@@ -134,7 +135,9 @@ TEST_F(SaveFailures, Scenario)
         scenario->rtfText->setPlainText(typed);
         ASSERT_TRUE(scenario->isModified());
 
-        ASSERT_TRUE(failWhile(failure, folder.path(), 2000, [&] { trigger("mnuFileSave"); }));
+        const QString why = failWhile(failure, folder.path(), 2000, [&] { trigger("mnuFileSave"); });
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Le scénario n'a pas pu être enregistré dans le fichier « ")
                                                         + path)) << dialogs.messages[0].text.toStdString();
@@ -161,9 +164,11 @@ TEST_F(SaveFailures, EncounterList)
         rencontre window;
         ASSERT_EQ(window.knownList()->entries(), QStringList{entry});
         dialogs.inputAnswers = {QStringLiteral("Une dame du lac")};
-        ASSERT_TRUE(failWhile(failure, AppFolder::donnees(), rlim_t(before.size()) + 5, [&] {
+        const QString why = failWhile(failure, AppFolder::donnees(), rlim_t(before.size()) + 5, [&] {
             window.findChild<QPushButton *>(QStringLiteral("Command6"))->click();   // Ajouter
-        }));
+        });
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Impossible d'enregistrer la liste des rencontres")));
         EXPECT_FALSE(reasonLine(dialogs.messages[0].text, "\n").isEmpty());
@@ -185,9 +190,11 @@ TEST_F(SaveFailures, WinterEvents)
             editor.show();
             dialogs.inputAnswers = {QStringLiteral("Un hiver rude")};
             editor.findChild<QPushButton *>(QStringLiteral("Command11"))->click();   // Ajouter, wife's tab
-            ASSERT_TRUE(failWhile(failure, AppFolder::donnees(), 200, [&] {
+            const QString why = failWhile(failure, AppFolder::donnees(), 200, [&] {
                 editor.findChild<QPushButton *>(QStringLiteral("Command1"))->click();   // OK
-            }));
+            });
+            if (!why.isEmpty())
+                GTEST_SKIP() << why.toStdString();
             ASSERT_EQ(dialogs.messages.size(), 1);
             EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Impossible d'enregistrer la liste des événements")));
             EXPECT_FALSE(reasonLine(dialogs.messages[0].text, "\n").isEmpty());
@@ -212,9 +219,11 @@ TEST_F(SaveFailures, DatabaseRecord)
         ASSERT_TRUE(base.monstres().isOpen());
         const QString old = base.monstres().value(QStringLiteral("attaque"));
         bool written = true;
-        ASSERT_TRUE(failWhile(failure, AppFolder::path(), 1000, [&] {
+        const QString why = failWhile(failure, AppFolder::path(), 1000, [&] {
             written = base.monstres().write({{QStringLiteral("attaque"), QString(3000, QLatin1Char('a'))}});
-        }));
+        });
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
         EXPECT_FALSE(written);
         EXPECT_FALSE(base.monstres().error().isEmpty());
         EXPECT_EQ(base.monstres().value(QStringLiteral("attaque")), old);
