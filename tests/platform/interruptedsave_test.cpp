@@ -152,9 +152,9 @@ TEST_P(InterruptedSave, LeavesTheOldFileOrTheNewOneWhole)
         if (entry != QFileInfo(path).fileName())
             figures.strays << entry;
 
-    std::printf("[ figures  ] %s: %d kills, all leaving a whole file: %d as it was, %d in its other version; "
-                "%d stray file(s) left in the folder %s\n",
-                SavedContent::name(kind), figures.kills, figures.oldVersion, figures.newVersion,
+    std::printf("[ figures  ] %s (%lld bytes, kills within %lld us of a start): %d kills, all leaving a whole file: "
+                "%d as it was, %d in its other version; %d stray file(s) left in the folder %s\n",
+                SavedContent::name(kind), qint64(version[1].size()), span, figures.kills, figures.oldVersion, figures.newVersion,
                 int(figures.strays.size()), qPrintable(figures.strays.join(u' ')));
     RecordProperty("kills", figures.kills);
     RecordProperty("strays", int(figures.strays.size()));
