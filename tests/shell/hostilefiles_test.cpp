@@ -1,5 +1,5 @@
 // Every reader a user can point at a file, given a folder, an unreadable file, binary garbage,
-// an empty file, a sparse file of 4 GiB and a link to /dev/zero: each ends with a clear outcome
+// an empty file, a sparse file of 4 GiB, a link to /dev/zero and a named pipe: each ends with a clear outcome
 // (a French message, or the empty or partial document the program makes of a bad file), in
 // bounded memory, and never writes over what it could not read.
 
@@ -30,8 +30,8 @@ namespace {
 // Reading any of these may take some memory, never the size of the file.
 constexpr qint64 MemoryBound = 512ll * 1024 * 1024;
 
-constexpr Hostile Everything[] = {Hostile::Folder, Hostile::Unreadable, Hostile::Garbage,
-                                  Hostile::Empty,  Hostile::Sparse,     Hostile::Device};
+constexpr Hostile Everything[] = {Hostile::Folder, Hostile::Unreadable, Hostile::Garbage, Hostile::Empty,
+                                  Hostile::Sparse, Hostile::Device,     Hostile::Pipe};
 
 // What cannot be made on this machine is passed over, then said by skipping the test.
 QString unavailable(Hostile h, const HostileFile &file)
@@ -113,6 +113,7 @@ TEST(HostileSheetFile, TheReaderGivesItsReason)
         {Hostile::Folder, "est un dossier"},
         {Hostile::Unreadable, "ermission"},
         {Hostile::Device, "n'est pas un fichier ordinaire"},
+        {Hostile::Pipe, "n'est pas un fichier ordinaire"},
         {Hostile::Empty, ""},
         {Hostile::Sparse, ""},
     };
@@ -152,6 +153,7 @@ TEST_F(HostileFiles, ScenarioSaysWhyAndKeepsItsText)
         {Hostile::Empty, ""},
         {Hostile::Sparse, "fait 4,0 Go"},
         {Hostile::Device, "n'est pas un fichier ordinaire"},
+        {Hostile::Pipe, "n'est pas un fichier ordinaire"},
     };
     QStringList cannotMake;
     for (const auto &c : cases) {
@@ -205,6 +207,7 @@ TEST_F(HostileFiles, EncounterListSaysWhyAndIsNeverWrittenOver)
         {Hostile::Empty, ""},
         {Hostile::Sparse, "« rencontres.korv » fait 4,0 Go"},
         {Hostile::Device, "n'est pas un fichier ordinaire"},
+        {Hostile::Pipe, "n'est pas un fichier ordinaire"},
     };
     QStringList cannotMake;
     for (const auto &c : cases) {
@@ -259,6 +262,7 @@ TEST_F(HostileFiles, WinterEventsAreNeverWrittenOverWhatCouldNotBeRead)
     } cases[] = {
         {Hostile::Folder, false}, {Hostile::Unreadable, false}, {Hostile::Garbage, true},
         {Hostile::Empty, true},   {Hostile::Sparse, false},     {Hostile::Device, false},
+        {Hostile::Pipe, false},
     };
     QStringList cannotMake;
     for (const auto &c : cases) {
@@ -315,6 +319,7 @@ TEST_F(HostileFiles, DatabaseSaysWhyAndLeavesTheFile)
         {Hostile::Empty, "« personnage »"},   // an empty file is an empty database: no table
         {Hostile::Sparse, "n'est pas une base de données"},
         {Hostile::Device, "n'est pas un fichier ordinaire"},
+        {Hostile::Pipe, "n'est pas un fichier ordinaire"},
     };
     QStringList cannotMake;
     for (const auto &c : cases) {

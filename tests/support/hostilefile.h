@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
 
 // What a user may point the program at in place of one of its files.
 enum class Hostile {
@@ -20,6 +21,7 @@ enum class Hostile {
     Empty,
     Sparse,       // a file of 4 GiB and a byte, made with ftruncate: it takes no disk
     Device,       // a link to /dev/zero, which never ends
+    Pipe,         // a named pipe that no one writes: opening it waits for a writer
 };
 
 inline const char *describe(Hostile h)
@@ -31,6 +33,7 @@ inline const char *describe(Hostile h)
     case Hostile::Empty: return "an empty file";
     case Hostile::Sparse: return "a sparse file of 4 GiB";
     case Hostile::Device: return "a link to /dev/zero";
+    case Hostile::Pipe: return "a named pipe";
     }
     return "";
 }
@@ -85,6 +88,10 @@ public:
             if (!QFile::link(QStringLiteral("/dev/zero"), path))
                 reason_ = QStringLiteral("cannot link /dev/zero");
             break;
+        case Hostile::Pipe:
+            if (mkfifo(QFile::encodeName(path).constData(), 0644) != 0)
+                reason_ = QStringLiteral("cannot make a named pipe");
+            break;
         }
     }
 
@@ -104,6 +111,10 @@ public:
         case Hostile::Empty: return info.isFile() && info.size() == 0;
         case Hostile::Sparse: return info.isFile() && info.size() == SparseSize;
         case Hostile::Device: return info.isSymLink() && info.symLinkTarget() == QLatin1String("/dev/zero");
+        case Hostile::Pipe: {
+            struct stat st{};
+            return stat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+        }
         }
         return false;
     }
