@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 
 namespace FdpFile {
 
@@ -42,13 +41,17 @@ ReadResult read(const QString &path)
     }
     // Only the first 165 lines count; a huge file is read no further than it takes to find them.
     QByteArray bytes;
-    int lineEnds = 0;
+    qsizetype lineEnds = 0;
+    bool endsWithCr = false;   // the bytes read so far end with a CR, whose LF may come next
     while (!file.atEnd() && lineEnds <= FicheDePerso::Count) {
         const QByteArray chunk = file.read(64 * 1024);
         if (chunk.isEmpty())
             break;
-        // Never more than the line ends in the chunk, whatever their kind (CR LF, CR or LF).
-        lineEnds += int(std::max(chunk.count('\n'), chunk.count('\r')));
+        // Every LF, every CR that no LF follows; a CR LF split between two chunks is one.
+        lineEnds += chunk.count('\n') + chunk.count('\r') - chunk.count(QByteArrayView("\r\n"));
+        if (endsWithCr && chunk.startsWith('\n'))
+            --lineEnds;
+        endsWithCr = chunk.endsWith('\r');
         bytes += chunk;
     }
     if (file.error() != QFileDevice::NoError) {
