@@ -24,6 +24,8 @@ CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebIn
 build=()
 for t in $targets; do build+=(--target "${t}_fuzz"); done
 cmake --build build-fuzz -j"$(nproc)" "${build[@]}" >/dev/null
+artifacts=${FUZZ_ARTIFACTS:-build-fuzz/}
+mkdir -p "$(dirname "${artifacts}x")"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export QT_QPA_PLATFORM=offscreen
@@ -38,7 +40,7 @@ for t in $targets; do
   echo "== ${t}_fuzz"
   build-fuzz/"${t}_fuzz" "$scratch/$t" "fuzz/corpus/$seeds" -seed=1 -runs="$runs" -max_len=4096 \
     "${dict[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="${FUZZ_ARTIFACTS:-build-fuzz/}$t-" "$@" 2>"$scratch/$t.log" \
+    -artifact_prefix="$artifacts$t-" "$@" 2>"$scratch/$t.log" \
     || { cat "$scratch/$t.log" >&2; echo "fuzz/run.sh: ${t}_fuzz failed" >&2; exit 1; }
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$scratch/$t.log" || true
 done
