@@ -29,6 +29,8 @@ mkdir -p "$(dirname "${artifacts}x")"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export QT_QPA_PLATFORM=offscreen
+# A fixed hash seed, so that a run from a fixed seed takes the same paths every time.
+export QT_HASH_SEED=0
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for t in $targets; do

@@ -13,6 +13,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd build-tests
 ctest --output-on-failure -j"$(nproc)" --timeout 300
 cd ..
-# The RTF reader's fuzz target (clang, libFuzzer) over its seed corpus and a fixed number of new
+# Every fuzz target (clang, libFuzzer) over its seed corpus and a fixed number of new
 # inputs from a fixed seed.
 bash fuzz/run.sh
