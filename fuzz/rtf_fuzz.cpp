@@ -1,51 +1,76 @@
-// Feeds any bytes to the RTF reader. Whatever it reads, the writer writes and the reader reads
-// again: the text, the paragraphs' formatting and the runs' formatting must come back the same.
-// A difference aborts, and libFuzzer keeps the input.
+// Feeds any bytes to the RTF reader, alone (the writer's target carries the round trip). It
+// reads exactly the bytes that look like RTF; what it reads replaces the document whole, leaves
+// no undo history, and gives every run an explicit font family and a point size within the
+// reader's bounds, and every paragraph indents and spacing within them.
+
+#include "fuzzing.h"
 
 #include "scenario/rtf/rtfreader.h"
-#include "scenario/rtf/rtfwriter.h"
 #include "scenario/rtfdescribe.h"
 
-#include <QGuiApplication>
+#include <QTextBlock>
 #include <QTextDocument>
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
+
+using Fuzzing::fail;
 
 namespace {
 
-[[noreturn]] void fail(const char *what, const QString &first, const QString &second)
+constexpr double MaxPoints = 31680 / 20.0;   // 22 inches
+constexpr double MaxPointSize = 1638;
+
+bool within(double v, double bound) { return std::isfinite(v) && std::abs(v) <= bound; }
+
+void checkDocument(const QTextDocument &d)
 {
-    std::fprintf(stderr, "%s\n--- first reading:\n%s\n--- after writing and reading again:\n%s\n", what,
-                 first.toUtf8().constData(), second.toUtf8().constData());
-    std::abort();
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        for (double v : {f.leftMargin(), f.rightMargin(), f.textIndent(), f.topMargin(), f.bottomMargin()})
+            if (!within(v, MaxPoints))
+                fail("a paragraph's indent or spacing is out of bounds", RtfTest::describe(d));
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat c = it.fragment().charFormat();
+            if (c.fontFamilies().toStringList().value(0).isEmpty())
+                fail("a run has no font family", RtfTest::describe(d));
+            if (!c.hasProperty(QTextFormat::FontPointSize) || c.fontPointSize() < 1
+                || c.fontPointSize() > MaxPointSize)
+                fail("a run has no point size, or one out of bounds", RtfTest::describe(d));
+        }
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "rtf_fuzz";
-    static char *argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);   // fonts need it; it lives as long as the process
+    Fuzzing::startGuiApplication();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    QTextDocument first;
-    if (!Rtf::read(bytes, first).ok)
+    const QByteArray bytes = Fuzzing::bytesOf(data, size);
+
+    // Into a document that already holds text, with undo on, as the editor's does.
+    QTextDocument used;
+    used.setPlainText(QStringLiteral("ancien texte\nsur deux lignes"));
+    const Rtf::ReadOutcome outcome = Rtf::read(bytes, used);
+    if (outcome.ok != Rtf::looksLikeRtf(bytes))
+        fail(outcome.ok ? "bytes that do not look like RTF were read" : "RTF was refused", outcome.error);
+    if (!outcome.ok) {
+        if (outcome.error.isEmpty())
+            fail("a refusal without its reason");
         return 0;
-    const QByteArray written = Rtf::write(first);
-    QTextDocument second;
-    if (!Rtf::read(written, second).ok)
-        fail("the writer's RTF does not read", first.toPlainText(), QString::fromLatin1(written));
-    if (first.toPlainText() != second.toPlainText())
-        fail("the text changed", first.toPlainText(), second.toPlainText());
-    const QString a = RtfTest::describe(first), b = RtfTest::describe(second);
+    }
+    if (!used.isUndoRedoEnabled() || used.isUndoAvailable())
+        fail("the reading left undo off, or an undo history");
+    checkDocument(used);
+
+    // The former content leaves nothing behind: a fresh document reads the same.
+    QTextDocument fresh;
+    Rtf::read(bytes, fresh);
+    const QString a = RtfTest::describe(used), b = RtfTest::describe(fresh);
     if (a != b)
-        fail("the formatting changed", a, b);
+        fail("reading into a used document differs from reading into a fresh one", a, b);
     return 0;
 }

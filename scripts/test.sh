@@ -4,7 +4,7 @@
 #  2. the Debian package made from that build, installed, started on a private X display and
 #     removed again (tests/package/deb_test.sh);
 #  3. a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-tests) and its tests;
-#  4. the RTF reader's fuzz target.
+#  4. every fuzz target (fuzz/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -23,7 +23,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build-tests && ctest --output-on-failure -j"$(nproc)" --timeout 300)
-# The RTF reader's fuzz target (clang, libFuzzer) over its seed corpus and a fixed number of new
+# Every fuzz target (clang, libFuzzer) over its seed corpus and a fixed number of new
 # inputs from a fixed seed.
 bash fuzz/run.sh
 echo "test.sh: every step passed in $((SECONDS - started)) s"

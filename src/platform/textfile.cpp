@@ -1,8 +1,11 @@
 #include "platform/textfile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -147,20 +150,77 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-ReadResult readLines(const QString &path)
+QString describeSize(qint64 bytes)
 {
-    ReadResult result;
+    const QLocale french(QLocale::French, QLocale::France);
+    if (bytes < 1024)
+        return QStringLiteral("%1 octet%2").arg(bytes).arg(bytes > 1 ? "s" : "");
+    const char *const units[] = {"Ko", "Mo", "Go", "To"};
+    double size = double(bytes) / 1024;
+    int unit = 0;
+    while (size >= 1024 && unit < 3) {
+        size /= 1024;
+        ++unit;
+    }
+    return french.toString(size, 'f', 1) + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+QString notAPlainFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return {};
+    if (info.isDir())
+        return QStringLiteral("« %1 » est un dossier, pas un fichier.").arg(info.fileName());
+    return QStringLiteral("« %1 » n'est pas un fichier ordinaire.").arg(info.fileName());
+}
+
+BytesResult readAll(const QString &path, qint64 maxBytes)
+{
+    BytesResult result;
+    // A pipe would keep the open waiting and a device may never end: neither is opened.
+    result.error = notAPlainFile(path);
+    if (!result.error.isNull())
+        return result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.error = file.errorString();
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
+    const qint64 size = file.size();
+    if (size > maxBytes) {
+        result.error = QStringLiteral("Le fichier « %1 » fait %2 : c'est plus que les %3 qu'il peut faire au plus.")
+                           .arg(QFileInfo(path).fileName(), describeSize(size), describeSize(maxBytes));
         return result;
     }
-    result.lines = splitLines(decode(bytes));
+    // The file may have grown since its size was read: never more than the limit.
+    result.bytes.reserve(size);
+    while (result.bytes.size() <= maxBytes) {
+        const QByteArray chunk = file.read(std::min<qint64>(1024 * 1024, maxBytes + 1 - result.bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        result.bytes += chunk;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        result.bytes.clear();
+        result.error = file.errorString();
+    } else if (result.bytes.size() > maxBytes) {
+        result.bytes.clear();
+        result.error = QStringLiteral("Le fichier « %1 » fait plus que les %2 qu'il peut faire au plus.")
+                           .arg(QFileInfo(path).fileName(), describeSize(maxBytes));
+    }
+    return result;
+}
+
+ReadResult readLines(const QString &path, qint64 maxBytes)
+{
+    ReadResult result;
+    const BytesResult read = readAll(path, maxBytes);
+    if (!read.ok()) {
+        result.error = read.error;
+        return result;
+    }
+    result.lines = splitLines(decode(read.bytes));
     return result;
 }
 

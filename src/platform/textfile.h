@@ -14,9 +14,31 @@ struct ReadResult {
     bool ok() const { return error.isNull(); }
 };
 
+// The largest list file read: far beyond any list typed by hand, small enough to hold in memory.
+constexpr qint64 MaxListBytes = 64 * 1024 * 1024;
+
 // Reads every line. A line ends at CR LF, CR or LF; the end of the last line does not make an
 // empty line after it, so "a\r\n" is one line and "" none, while "\r\n" is one empty line.
-ReadResult readLines(const QString &path);
+// A file larger than maxBytes is not read (see readAll).
+ReadResult readLines(const QString &path, qint64 maxBytes = MaxListBytes);
+
+struct BytesResult {
+    QByteArray bytes;
+    QString error;   // empty when the file was read; otherwise why not
+    bool ok() const { return error.isNull(); }
+};
+
+// Reads a whole file of at most maxBytes. What is not a plain file (a folder, a device, a pipe)
+// and a larger file are not read: the error then says so in French, with the file's name and
+// size. Otherwise the error is the system's reason.
+BytesResult readAll(const QString &path, qint64 maxBytes);
+
+// The reason given for what is not a plain file, in French; empty for a plain file or one that
+// does not exist (opening it then gives the system's reason).
+QString notAPlainFile(const QString &path);
+
+// A size as the user reads it, in French: "512 octets", "3,5 Mo", "4,0 Go".
+QString describeSize(qint64 bytes);
 
 // Splits decoded text into lines by the rules above.
 QStringList splitLines(const QString &text);

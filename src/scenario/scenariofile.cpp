@@ -30,16 +30,14 @@ QString plainText(const QByteArray &bytes)
 
 LoadOutcome load(const QString &path, QTextDocument &document)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, file.errorString()};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {false, file.errorString()};
+    const TextFile::BytesResult read = TextFile::readAll(path, MaxBytes);
+    if (!read.ok())
+        return {false, read.error};
+    const QByteArray &bytes = read.bytes;
 
     if (Rtf::looksLikeRtf(bytes)) {
-        const Rtf::ReadOutcome read = Rtf::read(bytes, document);
-        return {read.ok, read.error};
+        const Rtf::ReadOutcome rtf = Rtf::read(bytes, document);
+        return {rtf.ok, rtf.error};
     }
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);

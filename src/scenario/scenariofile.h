@@ -12,6 +12,10 @@ struct LoadOutcome {
     QString error;   // the system's reason when the file cannot be read, or the RTF reader's
 };
 
+// The largest scenario opened: many times a long campaign with its pictures, and still one that
+// fits in memory. A larger file, a folder or a device is refused with the reason in French.
+constexpr qint64 MaxBytes = 256 * 1024 * 1024;
+
 // Replaces the document's content with the file: RTF when it looks like RTF; otherwise plain text,
 // UTF-8 when the bytes are valid UTF-8 (a byte order mark is dropped), Windows-1252 otherwise.
 // Line ends (CR LF, LF or CR) end paragraphs. On failure the document is left as it was.

@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-#include <algorithm>
 
 namespace FdpFile {
 
@@ -34,25 +33,37 @@ ReadResult parse(const QByteArray &bytes)
 
 ReadResult read(const QString &path)
 {
+    ReadResult failed;
+    // A pipe would keep the open waiting and a device may never end: neither is read.
+    failed.error = TextFile::notAPlainFile(path);
+    if (!failed.error.isEmpty())
+        return failed;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReadResult failed;
         failed.error = file.errorString();
         return failed;
     }
-    // Only the first 165 lines count; a huge file is read no further than it takes to find them.
+    // Only the first 165 lines count; a huge file is read no further than it takes to find them,
+    // nor further than MaxBytes, where reading stops after the last whole line.
     QByteArray bytes;
-    int lineEnds = 0;
+    qsizetype lineEnds = 0;
+    bool endsWithCr = false;   // the bytes read so far end with a CR, whose LF may come next
     while (!file.atEnd() && lineEnds <= FicheDePerso::Count) {
-        const QByteArray chunk = file.read(64 * 1024);
+        if (bytes.size() >= MaxBytes) {
+            bytes.truncate(std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+            break;
+        }
+        const QByteArray chunk = file.read(std::min<qint64>(64 * 1024, MaxBytes - bytes.size()));
         if (chunk.isEmpty())
             break;
-        // Never more than the line ends in the chunk, whatever their kind (CR LF, CR or LF).
-        lineEnds += int(std::max(chunk.count('\n'), chunk.count('\r')));
+        // Every LF, every CR that no LF follows; a CR LF split between two chunks is one.
+        lineEnds += chunk.count('\n') + chunk.count('\r') - chunk.count(QByteArrayView("\r\n"));
+        if (endsWithCr && chunk.startsWith('\n'))
+            --lineEnds;
+        endsWithCr = chunk.endsWith('\r');
         bytes += chunk;
     }
     if (file.error() != QFileDevice::NoError) {
-        ReadResult failed;
         failed.error = file.errorString();
         return failed;
     }

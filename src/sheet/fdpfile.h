@@ -28,6 +28,11 @@ struct ReadResult {
     bool complete() const { return colour.has_value(); }
 };
 
+// A sheet holds 165 values of a line each, far less than MaxBytes; a file is never read past it.
+constexpr qint64 MaxBytes = 16 * 1024 * 1024;
+
+// Reads the file; what is not a plain file (a folder, a device, a pipe) is not read and gives
+// the reason in French.
 ReadResult read(const QString &path);
 ReadResult parse(const QByteArray &bytes);
 

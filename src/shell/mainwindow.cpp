@@ -255,7 +255,10 @@ void frmMain::createActions()
         if (isMenu)
             continue;   // menus are made by createMenus
         QAction *a = makeAction(name, caption, QKeySequence(QString::fromLatin1(row.shortcut)));
-        a->setSeparator(caption == QLatin1String("-"));
+        if (caption == QLatin1String("-")) {   // a separator is drawn as a line, without text
+            a->setSeparator(true);
+            a->setText(QString());
+        }
         a->setVisible(!row.hidden);
         for (const auto &[handlerName, handler] : handlers)
             if (handlerName == name)

@@ -89,6 +89,31 @@ TEST(FdpFile, ALongFileIsReadOnlyAsFarAsItsFirstLines)
     EXPECT_TRUE(missing.lines.isEmpty());
 }
 
+TEST(FdpFile, LineEndsAcrossReadBlocksAreCountedOnce)
+{
+    // The file is read in blocks of 64 KiB. Here the CR LF after value 1 and the one after
+    // value 100 are split between two blocks, and the colour straddles the end of the fourth
+    // block: counting a split CR LF twice would stop the reading inside the colour.
+    constexpr qsizetype Block = 64 * 1024;
+    QByteArray b = QByteArray(Block - 1, 'a') + "\r\n";
+    for (int n = 2; n <= 99; ++n)
+        b += "v\r\n";
+    b += QByteArray(3 * Block - 1 - b.size(), 'b') + "\r\n";
+    for (int n = 101; n <= 163; ++n)
+        b += "w\r\n";
+    b += QByteArray(4 * Block - 4 - 2 - b.size(), 'c') + "\r\n";
+    ASSERT_EQ(b.size(), 4 * Block - 4);
+    b += "16777215\r\n";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("blocs.fdp");
+    ASSERT_TRUE(writeBytes(path, b));
+    const FdpFile::ReadResult read = FdpFile::read(path);
+    EXPECT_TRUE(read.complete());
+    EXPECT_EQ(read.colour, 16777215);
+    EXPECT_TRUE(read.lines == FdpFile::parse(b).lines);   // all 165 values, whole
+}
+
 TEST(FdpFile, ValuesTheCodePageCannotHoldAreNamedAndWrittenAsQuestionMarks)
 {
     FicheDePerso::Record r;

@@ -33,7 +33,7 @@ void describe(const QMenu *menu, QStringList &out)
             describe(sub, out);
             out << "<";
         } else {
-            QString line = a->objectName() + "|" + (a->isSeparator() ? "-" : a->text());
+            QString line = a->objectName() + "|" + (a->isSeparator() ? "-" + a->text() : a->text());
             if (!a->shortcut().isEmpty())
                 line += "|" + a->shortcut().toString();
             if (!a->isVisible())

@@ -495,7 +495,12 @@ void Reader::commitFont()
     font_.active = false;
     CodePage::decode(pendingFontCodePage(), font_.bytes, font_.name);
     replaceLoneSurrogates(font_.name);
-    font_.name.remove(QLatin1Char('\t'));   // no font's name holds one
+    // No font's name holds a control character, a line or paragraph separator or the mark of an
+    // object: they would not survive a save.
+    font_.name.removeIf([](QChar ch) {
+        const char16_t c = ch.unicode();
+        return c < 0x20 || c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC;
+    });
     fonts_.insert(font_.number, Font{font_.charset, font_.name.trimmed()});
     cpFont_ = INT_MIN;
     formatFor_.reset();

@@ -2,6 +2,7 @@
 
 #include "platform/appfolder.h"
 #include "platform/printersurface.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -254,6 +255,8 @@ Base::Base(const QString &path)
     bool usable = false;
     if (!db.isValid()) {
         problems_ << QStringLiteral("Le pilote SQLite est absent : la base de données ne peut pas être ouverte.");
+    } else if (const QString odd = TextFile::notAPlainFile(path); !odd.isEmpty()) {
+        problems_ << QStringLiteral("La base de données « %1 » ne peut pas être ouverte : %2").arg(shown(path), odd);
     } else if (!QFileInfo(path).isFile()) {
         problems_ << QStringLiteral("Le fichier de la base de données « %1 » est introuvable.").arg(shown(path));
     } else {

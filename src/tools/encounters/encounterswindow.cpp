@@ -7,6 +7,7 @@
 #include "tools/encounters/encounters.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -219,6 +220,8 @@ void rencontre::ChargerRencontres()
     const Encounters::LoadResult loaded = Encounters::loadList(Encounters::listPath());
     known_->setEntries(loaded.entries);
     boundCount();
+    // A missing file is made by the first save; one that is there but was not read is kept.
+    unread_ = loaded.error.isNull() || !QFileInfo::exists(Encounters::listPath()) ? QString() : loaded.error;
     if (!loaded.error.isNull()) {
         dialogs().message(this, QStringLiteral("Erreur lors de l'ouverture"), loaded.error,
                           Dialogs::Icon::None, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
@@ -233,6 +236,10 @@ void rencontre::ChargerRencontres()
 
 QString rencontre::EnregistrerRencontres()
 {
+    if (!unread_.isEmpty())
+        return QStringLiteral("Le fichier des rencontres n'a pas pu être lu à l'ouverture de la fenêtre ; "
+                              "il n'est pas remplacé.\n")
+            + unread_;
     const QString reason = Encounters::saveList(Encounters::listPath(), known_->entries());
     if (reason.isEmpty())
         boundCount();

@@ -51,7 +51,8 @@ public:
     // Fills the known list from the file; a file that cannot be read is reported.
     void ChargerRencontres();
     // Writes the known list to the file and bounds the count by its number of entries. Returns
-    // the system's reason when the file could not be written, else an empty string.
+    // the system's reason when the file could not be written, else an empty string. A file that
+    // is there but could not be read is never written over: the list shown is not its content.
     QString EnregistrerRencontres();
 
     EncounterList *knownList() const { return known_; }
@@ -73,6 +74,7 @@ private:
     void saveOrUndo(const EncounterList::Snapshot &before);
 
     EncounterList *known_;
+    QString unread_;   // why the file, which is there, could not be read; empty when it was
     QListView *donnees_ = nullptr;
     QListWidget *rencontres_ = nullptr;
     QLineEdit *count_ = nullptr;

@@ -5,6 +5,8 @@
 #include "platform/random.h"
 #include "platform/textfile.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -21,6 +23,7 @@ constexpr std::array<const char *, SectionCount> Headers{"[femme]", "[enfants]",
 struct Held {
     ListesEvenements events;
     QString path;
+    QString unread;   // why the file, which is there, could not be read; empty when it was
 };
 
 std::optional<Held> &held()
@@ -117,12 +120,20 @@ ListesEvenements &listesEvenements()
 void ChargerEvenements()
 {
     const QString path = eventsPath();
-    held() = Held{readEvents(path), path};
+    const TextFile::ReadResult read = TextFile::readLines(path);
+    if (read.ok())
+        held() = Held{parseEvents(read.lines), path, {}};
+    else   // a missing file is made by the first save
+        held() = Held{{}, path, QFileInfo::exists(path) ? read.error : QString()};
 }
 
 QString EnregistrerEvenements()
 {
-    return writeEvents(eventsPath(), listesEvenements());
+    listesEvenements();
+    if (!held()->unread.isEmpty())
+        return QStringLiteral("Le fichier des événements n'a pas pu être lu ; il n'est pas remplacé.\n")
+            + held()->unread;
+    return writeEvents(eventsPath(), held()->events);
 }
 
 void oublierEvenements()

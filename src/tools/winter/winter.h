@@ -52,7 +52,8 @@ bool readsAsHeader(Section section, const QString &text);
 ListesEvenements &listesEvenements();
 // Reads the file into memory now, replacing the lists held.
 void ChargerEvenements();
-// Writes the lists held in memory to the file; as writeEvents.
+// Writes the lists held in memory to the file; as writeEvents. A file that is there but could
+// not be read is never written over (the lists held are not its content): the reason says so.
 QString EnregistrerEvenements();
 // Lets the lists go: the next use reads the file again.
 void oublierEvenements();
