@@ -1,0 +1,51 @@
+#include "shell/application.h"
+
+#include "shell/mainwindow.h"
+#include "shell/module1.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace Application {
+
+bool installFrenchTranslation(QApplication &app)
+{
+    // One translator for the life of the application; loading again replaces nothing.
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return true;
+    auto *loaded = new QTranslator(&app);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // qtbase_fr holds the texts of Qt's widgets, dialogs and print support.
+    if (!loaded->load(QStringLiteral("qtbase_fr"), folder)
+        && !loaded->load(QStringLiteral("qtbase_fr"), QCoreApplication::applicationDirPath()
+                                                         + QStringLiteral("/translations"))) {
+        delete loaded;
+        return false;
+    }
+    QApplication::installTranslator(loaded);
+    translator = loaded;
+    return true;
+}
+
+frmMain *start(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("Torvale"));
+    // The desktop entry the windows belong to (torvale.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("torvale"));
+    // The interface is French whatever the system's language: Qt's own texts and its number and
+    // date formats follow.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    installFrenchTranslation(app);
+
+    frmMain *main = Module1::Demarrer();
+    if (!main)
+        return nullptr;   // another copy runs: it was said, and the files given are left to the user
+    // Files given on the command line (the desktop's "Open with"): sheets and scenarios.
+    main->ouvrirFichiers(app.arguments().mid(1));
+    return main;
+}
+
+}  // namespace Application
