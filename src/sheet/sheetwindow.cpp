@@ -380,7 +380,10 @@ void fdpForm1::buildBoxes(const QList<QWidget *> &frames)
         connect(edit, &QLineEdit::textChanged, this, &fdpForm1::markChanged);
     // Text1 shows the name (Text3(0)); any change in the personal data refreshes it.
     for (int number = 2; number <= 11; ++number)
-        connect(box(number), &QLineEdit::textChanged, this, [this] { Text1->setText(box(2)->text()); });
+        connect(box(number), &QLineEdit::textChanged, this, [this] {
+            Text1->setText(box(2)->text());
+            Text1->setCursorPosition(0);   // a long name shows its beginning
+        });
 }
 
 namespace {
@@ -531,6 +534,8 @@ bool fdpForm1::setValue(int number, const QString &text)
         const int limit = FicheDePerso::field(number).maxLength;
         edit->setMaxLength(std::max(limit > 0 ? limit : DefaultMaxLength, int(line.size())));
         edit->setText(line);
+        // A value wider than its box shows its beginning, as one typed and read back would.
+        edit->setCursorPosition(0);
         return true;
     }
     case FicheDePerso::Kind::PicturePath:
@@ -542,6 +547,8 @@ bool fdpForm1::setValue(int number, const QString &text)
             Policefiche->setCurrentIndex(i);
         else
             Policefiche->setEditText(line);
+        if (QLineEdit *edit = Policefiche->lineEdit())
+            edit->setCursorPosition(0);
         return true;
     }
     case FicheDePerso::Kind::Colour: {

@@ -32,6 +32,10 @@ public:
     // dialog first. True when the document was printed.
     virtual bool Imprimer() { return false; }
 
+    // The size its window opens at, frame and title bar included; an invalid size lets the
+    // window take the size its contents ask for.
+    virtual QSize designedFrameSize() const { return {}; }
+
     // Edit and formatting commands; a kind of document that has none does nothing.
     virtual void Couper() {}
     virtual void Copier() {}

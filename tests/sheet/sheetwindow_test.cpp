@@ -1,3 +1,5 @@
+#include "sheet/fdpfile.h"
+#include "sheet/fichedeperso.h"
 #include "sheet/sheetwindow.h"
 
 #include "platform/twips.h"
@@ -145,6 +147,19 @@ TEST_F(SheetWindow, LongerValueSetByTheProgramIsKeptWhole)
     ASSERT_TRUE(sheet->setValue(u"Text3(9)", ""));
     QTest::keyClicks(box("Text3(9)"), "123");
     EXPECT_EQ(sheet->value(u"Text3(9)"), "12");
+}
+
+TEST_F(SheetWindow, BoxesFilledFromAFileShowTheBeginningOfTheirValue)
+{
+    sheet->show();
+    FdpFile::ReadResult read;
+    for (int n = 1; n < FicheDePerso::ColourNumber; ++n)
+        read.lines << QStringLiteral("début %1 ").arg(n) + QString(60, QLatin1Char('x')) + QStringLiteral(" fin");
+    sheet->chargerFichier(read);
+    for (QLineEdit *edit : sheet->findChildren<QLineEdit *>()) {
+        if (edit->text().size() > 20)
+            EXPECT_EQ(edit->cursorPosition(), 0) << edit->objectName().toStdString();
+    }
 }
 
 TEST_F(SheetWindow, TopBoxMirrorsTheName)

@@ -151,6 +151,24 @@ TEST_F(Documents, MessageBoxShowsItsButtonsAndIconAndLeavesTheAnswer)
     dialogs.modalActions = {closeBox};
     AfficherMessage(main.get(), "?", "", 1, false);
     EXPECT_FALSE(main->bYes || main->bNo || main->bCancel);
+
+    // Return answers with the button that has the focus, whichever it is.
+    for (const char *name : {"cmdYes", "cmdNo", "cmdCancel"}) {
+        bool closedByReturn = false;
+        dialogs.modalActions = {[&](QDialog &box) {
+            box.activateWindow();
+            visibleButton(box, name)->setFocus();
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
+            closedByReturn = !box.isVisible();
+            if (!closedByReturn)
+                closeBox(box);
+        }};
+        const AnswerFlags answer = AfficherMessage(main.get(), "?", "", 1, false);
+        EXPECT_TRUE(closedByReturn) << name;
+        EXPECT_EQ(answer.yes, QByteArray(name) == "cmdYes") << name;
+        EXPECT_EQ(answer.no, QByteArray(name) == "cmdNo") << name;
+        EXPECT_EQ(answer.cancel, QByteArray(name) == "cmdCancel") << name;
+    }
     dialogs.modalActions = {clickCancel};
     AfficherMessage(main.get(), "?", "", 1, false);
     EXPECT_TRUE(main->bCancel);

@@ -28,7 +28,12 @@ QMessageBox::Icon toQt(Dialogs::Icon icon)
 std::optional<QString> runFileDialog(QWidget *parent, const Dialogs::FileRequest &request,
                                      QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, request.title, request.fileName, qtFileFilter(request.filter));
+    QFileDialog dialog(parent, request.title, request.fileName);
+    const QStringList listing = qtListingFilters(request.filter);
+    // A filter that lists other files than its caption says shows its caption alone.
+    if (listing != qtFileFilter(request.filter).split(QStringLiteral(";;")))
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(listing);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen && request.mustExist ? QFileDialog::ExistingFile
                                                                             : QFileDialog::AnyFile);
@@ -156,4 +161,27 @@ QString qtFileFilter(const QString &filter)
                                                         : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return out.join(QStringLiteral(";;"));
+}
+
+QStringList qtListingFilters(const QString &filter)
+{
+    const QStringList shown = qtFileFilter(filter).split(QStringLiteral(";;"));
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    bool differs = false;
+    for (int i = 0; i + 1 < parts.size() && i / 2 < shown.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+#ifndef Q_OS_WIN
+        // On Windows "*.*" matches every file, a name without a dot included; elsewhere it
+        // would hide such names.
+        for (QString &pattern : patterns) {
+            if (pattern.trimmed() == QLatin1String("*.*")) {
+                pattern = QStringLiteral("*");
+                differs = true;
+            }
+        }
+#endif
+        out << shown[i / 2] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return differs ? out : shown;
 }
