@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QFileIconProvider>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -370,7 +372,7 @@ TEST(MainWindow, StatusBarShowsStateDateAndTime)
         texts << l->text();
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], "État");
-    EXPECT_EQ(texts[1], QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_EQ(texts[1], QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     EXPECT_FALSE(texts[2].isEmpty());
 }
 
@@ -621,4 +623,7 @@ TEST(MainWindow, QtsOwnTextsAreFrench)
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), "Annuler");
     EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text().remove(QLatin1Char('&')), "Ouvrir");
     EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), "Enregistrer");
+    // The file dialog's type of a folder, which Qt's own translation lacks.
+    QTemporaryDir folder;
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(folder.path())), "Dossier");
 }
