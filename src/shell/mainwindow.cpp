@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -526,10 +527,29 @@ void frmMain::LireFiche()
 
 fdpForm1 *frmMain::ouvrirFiche(const QString &path)
 {
+    const FdpFile::ReadResult read = FdpFile::read(path);
     fdpForm1 *sheet = NouvelleFiche();
-    sheet->setWindowTitle(QFileInfo(path).fileName());
-    sheet->setFilePath(path);
-    sheet->chargerFichier(FdpFile::read(path));
+    if (read.complete()) {
+        sheet->setWindowTitle(QFileInfo(path).fileName());
+        sheet->setFilePath(path);
+        sheet->chargerFichier(read);
+        return sheet;
+    }
+    // A sheet not read whole opens untitled with what was read, so that « Enregistrer » asks
+    // where to write instead of replacing the file with a sheet it does not wholly hold.
+    sheet->setSuggestedFile(path);
+    sheet->chargerFichier(read);
+    dialogs().message(this,
+                      QStringLiteral("Le fichier « %1 » n'a pas pu être lu en entier : %2 des 165 valeurs de la "
+                                     "fiche ont été lues, car %3.\r\n"
+                                     "La fiche s'ouvre sans nom (%4), avec ce qui a été lu, pour que le fichier ne "
+                                     "soit pas remplacé sans que vous le demandiez : « Enregistrer » demandera où "
+                                     "l'enregistrer.")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(read.valuesRead())
+                          .arg(read.shortfall(), sheet->windowTitle()),
+                      QStringLiteral("Fiche lue en partie"), Dialogs::Icon::Warning, Dialogs::Buttons::Ok,
+                      Dialogs::Answer::Ok);
     return sheet;
 }
 
@@ -544,18 +564,7 @@ void frmMain::ouvrirFichiers(const QStringList &paths)
                 scenario->parentWidget()->close();   // the empty scenario of a file not read
             continue;
         }
-        QFile file(path);
-        const bool folder = QFileInfo(path).isDir();
-        if (folder || !file.open(QIODevice::ReadOnly)) {
-            const QString reason = folder ? QStringLiteral("c'est un dossier.") : file.errorString();
-            dialogs().message(this,
-                              QStringLiteral("Le fichier « ") + path + QStringLiteral(" » n'a pas pu être ouvert.\r\n")
-                                  + reason,
-                              QStringLiteral("Erreur lors de l'ouverture"), Dialogs::Icon::Critical,
-                              Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
-            continue;
-        }
-        file.close();
+        // A sheet opens by the same rule as from the menu.
         ouvrirFiche(path);
     }
 }
@@ -565,6 +574,9 @@ void frmMain::ouvrirFichiers(const QStringList &paths)
 // sheet is active.
 void frmMain::OuvrirScenario()
 {
+    // The file replaces the active scenario's text: changes not saved are asked about first.
+    if (auto *active = qobject_cast<frmDocument *>(activeDocument()); active && !active->maybeSave())
+        return;
     if (mdiArea_->subWindowList().isEmpty())
         NouveauScenario();
     Dialogs::FileRequest request;

@@ -424,23 +424,26 @@ TEST_F(Documents, FilesGivenOnTheCommandLineOpenAsSheetsOrScenarios)
                           file("absent.rtf"), file("dossier.fdp")});
     QDir::setCurrent(before);
 
-    // The files that could not be opened leave no window behind, and each is said.
-    ASSERT_EQ(captions(), QStringList({"Gauvain.fdp", "PERCEVAL.FDP", file("quete.rtf")}));
+    // A sheet not read whole (absent, cut short, a folder) opens untitled with what was read,
+    // by the rule of the menu's Ouvrir; a scenario that cannot be read leaves no window.
+    ASSERT_EQ(captions(), QStringList({"Gauvain.fdp", "Fiche2", "Fiche3", file("quete.rtf"), "Fiche4"}));
     auto *gauvain = qobject_cast<fdpForm1 *>(windows().at(0)->widget());
     ASSERT_TRUE(gauvain);
     EXPECT_EQ(gauvain->filePath(), file("Gauvain.fdp"));
     EXPECT_EQ(gauvain->value(1), "Gauvain");
-    auto *perceval = qobject_cast<fdpForm1 *>(windows().at(1)->widget());
+    auto *perceval = qobject_cast<fdpForm1 *>(windows().at(2)->widget());
     ASSERT_TRUE(perceval);
     EXPECT_EQ(perceval->value(1), "Perceval");
-    auto *quete = qobject_cast<frmDocument *>(windows().at(2)->widget());
+    EXPECT_TRUE(perceval->isUntitled());
+    auto *quete = qobject_cast<frmDocument *>(windows().at(3)->widget());
     ASSERT_TRUE(quete);
     EXPECT_EQ(quete->rtfText->toPlainText().trimmed(), "La quete du Graal");
 
-    ASSERT_EQ(dialogs.messages.size(), 3);
-    EXPECT_TRUE(dialogs.messages.at(0).text.contains(file("absent.fdp"))) << dialogs.messages.at(0).text.toStdString();
-    EXPECT_TRUE(dialogs.messages.at(1).text.contains(file("absent.rtf"))) << dialogs.messages.at(1).text.toStdString();
-    EXPECT_TRUE(dialogs.messages.at(2).text.contains(file("dossier.fdp"))) << dialogs.messages.at(2).text.toStdString();
-    for (const FakeDialogs::Message &m : dialogs.messages)
-        EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+    ASSERT_EQ(dialogs.messages.size(), 4);
+    const QStringList named = {file("absent.fdp"), file("PERCEVAL.FDP"), file("absent.rtf"), file("dossier.fdp")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(dialogs.messages.at(i).text.contains(QDir::toNativeSeparators(named[i])))
+            << dialogs.messages.at(i).text.toStdString();
+    EXPECT_TRUE(dialogs.messages.at(1).text.contains("1 des 165 valeurs"));
+    EXPECT_EQ(dialogs.messages.at(2).icon, Dialogs::Icon::Critical);
 }

@@ -1,11 +1,13 @@
 #include "platform/ui/dialogs.h"
 
 #include "platform/apptitle.h"
+#include "platform/ui/singleline.h"
 
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -98,12 +100,17 @@ public:
     std::optional<QString> inputBox(QWidget *parent, const QString &prompt, const QString &title,
                                     const QString &defaultText) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(parent, title.isEmpty() ? AppTitle : title, prompt,
-                                                   QLineEdit::Normal, defaultText, &ok);
-        if (!ok)
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title.isEmpty() ? AppTitle : title);
+        dialog.setLabelText(prompt);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setTextValue(defaultText);
+        // Every text the program asks for is one line: a pasted line break becomes a space.
+        if (auto *box = dialog.findChild<QLineEdit *>())
+            keepOnOneLine(box);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dialog.textValue();
     }
 
     bool printDialog(QWidget *parent, QPrinter &printer, const QString &title, bool selectionChosen) override
