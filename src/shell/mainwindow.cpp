@@ -540,11 +540,11 @@ fdpForm1 *frmMain::ouvrirFiche(const QString &path)
     sheet->setSuggestedFile(path);
     sheet->chargerFichier(read);
     dialogs().message(this,
-                      QStringLiteral("Le fichier « %1 » n'a pas pu être lu en entier : %2 des 165 valeurs de la "
-                                     "fiche ont été lues, car %3.\r\n"
+                      QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être lu en entier : %2 des 165 valeurs "
+                                     "de la fiche ont été lues, car %3.\r\n"
                                      "La fiche s'ouvre sans nom (%4), avec ce qui a été lu, pour que le fichier ne "
-                                     "soit pas remplacé sans que vous le demandiez : « Enregistrer » demandera où "
-                                     "l'enregistrer.")
+                                     "soit pas remplacé sans que vous le demandiez : «\u00a0Enregistrer\u00a0» "
+                                     "demandera où l'enregistrer.")
                           .arg(QDir::toNativeSeparators(path))
                           .arg(read.valuesRead())
                           .arg(read.shortfall(), sheet->windowTitle()),
