@@ -87,7 +87,8 @@ public:
         for (QWidget *w : window_->findChildren<QWidget *>()) {
             if (w->isWindow() || !w->isVisible())
                 continue;
-            checkPlace(w);
+            if (!checkPlace(w))
+                continue;   // an empty widget shows nothing else to check
             if (auto *label = qobject_cast<QLabel *>(w))
                 checkLabel(label);
             else if (auto *button = qobject_cast<QPushButton *>(w))
@@ -121,18 +122,20 @@ private:
         violations.append({windowName_, nameOf(w), QString::fromLatin1(w->metaObject()->className()), problem});
     }
 
-    void checkPlace(QWidget *w)
+    // False for an empty widget.
+    bool checkPlace(QWidget *w)
     {
         if (w->width() <= 0 || w->height() <= 0) {
             report(w, QStringLiteral("empty: %1").arg(geometry(w->geometry())));
-            return;
+            return false;
         }
         const QWidget *parent = w->parentWidget();
         if (!parent || scrolledContent(w) || outOfSightByDesign(window_, w))
-            return;
+            return true;
         if (!parent->rect().contains(w->geometry()))
             report(w, QStringLiteral("not inside its parent %1: %2 in a parent of %3")
                           .arg(nameOf(parent), geometry(w->geometry()), size(parent->rect())));
+        return true;
     }
 
     // A text laid in `area` with `flags` (alignment, word wrap, mnemonic). One line of text must
