@@ -110,8 +110,24 @@ frmDocument::frmDocument(QWidget *parent) : DocumentWindow(parent)
     rtfText->setLineWrapMode(QTextEdit::FixedPixelWidth);
     rtfText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(rtfText, &QTextEdit::textChanged, this, [this] { ScenChange = true; });
+    // The window's focus is the text box's: typing goes into it as soon as the window opens.
+    setFocusProxy(rtfText);
     resize(Twips::size(3744, 2496));
     layOut();
+}
+
+QSize frmDocument::designedFrameSize() const
+{
+    return Twips::size(3744, 2496);
+}
+
+QSize frmDocument::minimumSizeHint() const
+{
+    const QFontMetrics metrics = rtfText->fontMetrics();
+    const int frame = 2 * rtfText->frameWidth();
+    const QSize box(metrics.averageCharWidth() * 12 + frame + Twips::toPixels(400),
+                    metrics.lineSpacing() * 2 + frame);
+    return box + Twips::size(200, 200);
 }
 
 void frmDocument::resizeEvent(QResizeEvent *event)

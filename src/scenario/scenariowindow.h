@@ -68,6 +68,12 @@ public:
 
     ScenarioTextBox *rtfText = nullptr;
 
+    // 3744 × 2496 twips, frame included.
+    QSize designedFrameSize() const override;
+    // Room for a few words on two lines inside the margins, so that no arrangement of the
+    // windows leaves the text box empty.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -1,5 +1,10 @@
 #include "sheet/fichedeperso.h"
 
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -259,10 +264,24 @@ QColor colourFromNumber(int number)
 
 QString withoutLineBreaks(const QString &text)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    return QString(text).replace(lineBreaks, QStringLiteral(" "));
+    return TextFile::oneLine(text);
+}
+
+QStringList pictureCandidates(const QString &stored, const QString &sheetPath)
+{
+    if (stored.isEmpty() || stored == initialText(field(PicturePathNumber)))
+        return {};   // no picture was ever chosen
+    QStringList candidates{stored};
+    // The name after the last separator of either system: a path written on Windows keeps
+    // its backslashes.
+    const QString name = stored.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    const QFileInfo sheet(sheetPath);
+    if (!name.isEmpty() && !sheetPath.isEmpty() && sheet.isAbsolute()) {
+        const QString beside = sheet.dir().filePath(name);
+        if (beside != stored)
+            candidates << beside;
+    }
+    return candidates;
 }
 
 }  // namespace FicheDePerso

@@ -68,7 +68,14 @@ int colourNumber(const QColor &colour);
 QColor colourFromNumber(int number);
 
 // A value never holds a line break, since the sheet file has one value per line: each run of
-// CR and LF characters becomes one space ("a\r\n\r\nb" gives "a b", "a\n" gives "a ").
+// line breaks becomes one space ("a\r\n\r\nb" gives "a b", "a\n" gives "a "), by the rule of
+// every line-based file (TextFile::oneLine).
 QString withoutLineBreaks(const QString &text);
+
+// Where a sheet's picture is looked for, in order: the path stored in the sheet, then a file of
+// the same name beside the sheet's file (a sheet copied from another computer with its picture
+// names a folder of that computer). Empty when no picture was ever chosen. sheetPath is the
+// sheet file's full path, or empty for a sheet without a file.
+QStringList pictureCandidates(const QString &stored, const QString &sheetPath);
 
 }  // namespace FicheDePerso

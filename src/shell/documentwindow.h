@@ -28,9 +28,19 @@ public:
     // The save that runs when the closing question is answered "&Oui".
     bool EnregistrerDocument() { return Enregistrer(); }
 
+    // Asks, in the program's own message box, whether the changes are to be saved (the closing
+    // question), and saves on "&Oui". True when the changes are safe to drop or were saved:
+    // the document was not changed, or the answer was "&Non", or "&Oui" and the save succeeded.
+    // "&Annuler", the box's close button and a failed or cancelled save give false.
+    bool maybeSave();
+
     // Print: a sheet prints at once on the default printer, a scenario asks with the print
     // dialog first. True when the document was printed.
     virtual bool Imprimer() { return false; }
+
+    // The size its window opens at, frame and title bar included; an invalid size lets the
+    // window take the size its contents ask for.
+    virtual QSize designedFrameSize() const { return {}; }
 
     // Edit and formatting commands; a kind of document that has none does nothing.
     virtual void Couper() {}

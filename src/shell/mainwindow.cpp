@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -96,14 +97,14 @@ const MenuRow MenuTable[] = {
     {"mnuOpenScenario", "Scénario", "mnuFileOpen"},
     {"mnuFileClose", "&Fermer", "mnuFile"},
     {"mnuFileBar0", "-", "mnuFile"},
-    {"mnuFileSave", "&Enregistrer", "mnuFile"},
-    {"mnuFileSaveAs", "Enregistrer &sous...", "mnuFile"},
+    {"mnuFileSave", "&Enregistrer", "mnuFile", "Ctrl+S"},
+    {"mnuFileSaveAs", "Enregistrer &sous...", "mnuFile", "Ctrl+Shift+S"},
     {"mnuFileBar1", "-", "mnuFile"},
     {"mnuFileProperties", "&Propriétés", "mnuFile"},
     {"mnuFileBar2", "-", "mnuFile"},
     {"mnuFilePageSetup", "&Mise en page...", "mnuFile"},
     {"mnuFilePrintPreview", "&Aperçu avant impression", "mnuFile"},
-    {"mnuFilePrint", "&Imprimer...", "mnuFile"},
+    {"mnuFilePrint", "&Imprimer...", "mnuFile", "Ctrl+P"},
     {"mnuFileBar3", "-", "mnuFile"},
     {"mnuFileMRU(1)", "", "mnuFile", "", true},
     {"mnuFileMRU(2)", "", "mnuFile", "", true},
@@ -162,7 +163,33 @@ const ToolRow ToolTable[] = {
     {"Aide", "Help", "Aide"},
 };
 
-const char *const FormatKeys[] = {"gras", "italic", "souligne"};
+// The formatting buttons and their keys: the French Ctrl+G for « gras », and Ctrl+B as well.
+struct FormatRow {
+    const char *key;
+    QKeySequence::StandardKey standard;
+    const char *french;
+};
+const FormatRow FormatTable[] = {
+    {"gras", QKeySequence::Bold, "Ctrl+G"},
+    {"italic", QKeySequence::Italic, ""},
+    {"souligne", QKeySequence::Underline, ""},
+};
+
+// A document's window frame: it opens at the size its document was designed for, and the
+// cascade gives it that size again.
+class DocumentSubWindow : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+    QSize sizeHint() const override
+    {
+        const auto *document = qobject_cast<const DocumentWindow *>(widget());
+        const QSize designed = document ? document->designedFrameSize() : QSize();
+        if (!designed.isValid())
+            return QMdiSubWindow::sizeHint();
+        return designed.expandedTo(minimumSizeHint());
+    }
+};
 
 }  // namespace
 
@@ -353,10 +380,16 @@ void frmMain::createFormatBar()
     connect(Combo2, &QComboBox::activated, this, [this] { ChoisirPolice(); });
     connect(Combo1, &QComboBox::activated, this, [this] { ChoisirTaille(); });
 
-    for (const char *key : FormatKeys) {
-        QAction *a = bar->addAction(icon(QString::fromLatin1(key)), QString());
-        a->setObjectName(QString::fromLatin1(key));
-        connect(a, &QAction::triggered, this, [this, key] { Formater(QString::fromLatin1(key)); });
+    for (const FormatRow &row : FormatTable) {
+        const QString key = QString::fromLatin1(row.key);
+        QAction *a = bar->addAction(icon(key), QString());
+        a->setObjectName(key);
+        QList<QKeySequence> keys;
+        if (*row.french)
+            keys << QKeySequence(QString::fromLatin1(row.french));
+        keys << QKeySequence::keyBindings(row.standard);
+        a->setShortcuts(keys);
+        connect(a, &QAction::triggered, this, [this, key] { Formater(key); });
     }
 }
 
@@ -366,6 +399,12 @@ void frmMain::createStatusBar()
     statusBar()->addWidget(new StatusTextPanel(QStringLiteral("État"), statusBar()), 1);
     statusBar()->addPermanentWidget(new StatusClock(StatusClock::Date, statusBar()));
     statusBar()->addPermanentWidget(new StatusClock(StatusClock::Time, statusBar()));
+}
+
+QMenu *frmMain::createPopupMenu()
+{
+    // The toolbars cannot be hidden: no menu on a right click.
+    return nullptr;
 }
 
 QStringList frmMain::fontNames() const
@@ -438,12 +477,22 @@ void frmMain::addDocument(DocumentWindow *document, const QString &caption, cons
 {
     document->setWindowTitle(caption);
     document->setWindowIcon(icon(iconKey));
-    QMdiSubWindow *window = mdiArea_->addSubWindow(document, flags);
+    auto *window = new DocumentSubWindow(nullptr, flags);
+    window->setWidget(document);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    mdiArea_->addSubWindow(window, flags);
     document->show();
+    // A document designed at a size opens at it, or as near as the workspace allows.
+    const QSize designed = document->designedFrameSize();
+    if (designed.isValid()) {
+        const QSize room = mdiArea_->viewport()->size();
+        window->resize(designed.boundedTo(room.isEmpty() ? designed : room)
+                           .expandedTo(window->minimumSizeHint()));
+    }
     // A window larger than the workspace starts at its top-left corner, not beyond it.
     window->move(std::max(0, window->x()), std::max(0, window->y()));
     mdiArea_->setActiveSubWindow(window);
+    document->setFocus();
 }
 
 fdpForm1 *frmMain::NouvelleFiche()
@@ -478,10 +527,29 @@ void frmMain::LireFiche()
 
 fdpForm1 *frmMain::ouvrirFiche(const QString &path)
 {
+    const FdpFile::ReadResult read = FdpFile::read(path);
     fdpForm1 *sheet = NouvelleFiche();
-    sheet->setWindowTitle(QFileInfo(path).fileName());
-    sheet->setFilePath(path);
-    sheet->chargerFichier(FdpFile::read(path));
+    if (read.complete()) {
+        sheet->setWindowTitle(QFileInfo(path).fileName());
+        sheet->setFilePath(path);
+        sheet->chargerFichier(read);
+        return sheet;
+    }
+    // A sheet not read whole opens untitled with what was read, so that « Enregistrer » asks
+    // where to write instead of replacing the file with a sheet it does not wholly hold.
+    sheet->setSuggestedFile(path);
+    sheet->chargerFichier(read);
+    dialogs().message(this,
+                      QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être lu en entier : %2 des 165 valeurs "
+                                     "de la fiche ont été lues, car %3.\r\n"
+                                     "La fiche s'ouvre sans nom (%4), avec ce qui a été lu, pour que le fichier ne "
+                                     "soit pas remplacé sans que vous le demandiez : «\u00a0Enregistrer\u00a0» "
+                                     "demandera où l'enregistrer.")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(read.valuesRead())
+                          .arg(read.shortfall(), sheet->windowTitle()),
+                      QStringLiteral("Fiche lue en partie"), Dialogs::Icon::Warning, Dialogs::Buttons::Ok,
+                      Dialogs::Answer::Ok);
     return sheet;
 }
 
@@ -496,18 +564,7 @@ void frmMain::ouvrirFichiers(const QStringList &paths)
                 scenario->parentWidget()->close();   // the empty scenario of a file not read
             continue;
         }
-        QFile file(path);
-        const bool folder = QFileInfo(path).isDir();
-        if (folder || !file.open(QIODevice::ReadOnly)) {
-            const QString reason = folder ? QStringLiteral("c'est un dossier.") : file.errorString();
-            dialogs().message(this,
-                              QStringLiteral("Le fichier « ") + path + QStringLiteral(" » n'a pas pu être ouvert.\r\n")
-                                  + reason,
-                              QStringLiteral("Erreur lors de l'ouverture"), Dialogs::Icon::Critical,
-                              Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
-            continue;
-        }
-        file.close();
+        // A sheet opens by the same rule as from the menu.
         ouvrirFiche(path);
     }
 }
@@ -517,6 +574,9 @@ void frmMain::ouvrirFichiers(const QStringList &paths)
 // sheet is active.
 void frmMain::OuvrirScenario()
 {
+    // The file replaces the active scenario's text: changes not saved are asked about first.
+    if (auto *active = qobject_cast<frmDocument *>(activeDocument()); active && !active->maybeSave())
+        return;
     if (mdiArea_->subWindowList().isEmpty())
         NouveauScenario();
     Dialogs::FileRequest request;

@@ -51,6 +51,8 @@ public:
     void ouvrirFichiers(const QStringList &paths);
     DocumentWindow *activeDocument() const;
 
+    QMenu *createPopupMenu() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -62,3 +62,9 @@ void setDialogs(Dialogs *replacement);
 
 // "Fiche de Perso (*.fdp)|*.fdp" -> "Fiche de Perso (*.fdp)": the filter as Qt's dialogs take it.
 QString qtFileFilter(const QString &filter);
+// The filters a file dialog lists files by, one per choice. Where a pattern would list other
+// files than the program's own system lists ("*.*" hides names without a dot outside Windows),
+// each choice is its caption followed by the patterns really used in brackets; the dialog then
+// shows the captions alone (QFileDialog::HideNameFilterDetails keeps what comes before the last
+// brackets).
+QStringList qtListingFilters(const QString &filter);

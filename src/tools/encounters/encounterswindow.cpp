@@ -275,8 +275,11 @@ bool rencontre::fitsListFile(const QString &text)
 
 void rencontre::Command6Clicked()
 {
-    const std::optional<QString> answer =
+    std::optional<QString> answer =
         dialogs().inputBox(this, QStringLiteral("Ajouter une rencontre"), EntryTitle, {});
+    // An encounter is one line of the list file: a pasted line break becomes a space.
+    if (answer)
+        answer = TextFile::oneLine(*answer);
     if (!answer || answer->isEmpty() || !fitsListFile(*answer))
         return;
     if (known_->count() >= Encounters::MaxEntries) {
@@ -298,8 +301,10 @@ void rencontre::Command7Clicked()
     for (int row = 0; row < known_->count(); ++row) {
         if (!known_->isChecked(row))
             continue;
-        const std::optional<QString> answer = dialogs().inputBox(
+        std::optional<QString> answer = dialogs().inputBox(
             this, QStringLiteral("Modifier une rencontre"), EntryTitle, known_->entry(row));
+        if (answer)
+            answer = TextFile::oneLine(*answer);
         if (!answer || answer->isEmpty() || !fitsListFile(*answer))
             return;
         known_->setEntry(row, *answer);
