@@ -65,41 +65,52 @@ QAction *findAction(const QList<QAction *> &actions, const QString &caption)
     return nullptr;
 }
 
-// Watches for the first window that shows and answers `wanted`, then runs `handle` on it from
-// the event loop that is running then (the window's own, for a modal one).
+// Watches for the windows that show and answer `wanted`, and runs the steps on them in turn,
+// each from the event loop that is running then (the window's own, for a modal one). A window
+// that shows while a step runs is that step's business (a nested dialog), not the next step's.
 class Watch : public QObject {
 public:
-    Watch(std::function<bool(QWidget *)> wanted, std::function<void(QWidget *)> handle)
-        : wanted_(std::move(wanted)), handle_(std::move(handle))
+    using Step = std::function<void(QWidget *)>;
+
+    Watch(std::function<bool(QWidget *)> wanted, QList<Step> steps)
+        : wanted_(std::move(wanted)), steps_(std::move(steps))
     {
         qApp->installEventFilter(this);
     }
     ~Watch() override { qApp->removeEventFilter(this); }
 
-    bool fired = false;
-    bool finished = false;
+    bool fired() const { return next_ > 0; }
+    bool finished() const { return done_ == steps_.size(); }
+    int stepsStarted() const { return next_; }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (fired || event->type() != QEvent::Show || !object->isWidgetType())
+        if (busy_ || next_ >= steps_.size() || event->type() != QEvent::Show || !object->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(object);
-        if (!w->isWindow() || !wanted_(w))
+        if (!w->isWindow() || seen_.contains(w) || !wanted_(w))
             return false;
-        fired = true;
+        seen_.append(w);
+        const qsizetype step = next_++;
+        busy_ = true;
         QPointer<QWidget> shown(w);
-        QTimer::singleShot(0, this, [this, shown] {
+        QTimer::singleShot(0, this, [this, shown, step] {
             if (shown)
-                handle_(shown);
-            finished = true;
+                steps_[step](shown);
+            ++done_;
+            busy_ = false;
         });
         return false;
     }
 
 private:
     std::function<bool(QWidget *)> wanted_;
-    std::function<void(QWidget *)> handle_;
+    QList<Step> steps_;
+    QList<QPointer<QWidget>> seen_;
+    qsizetype next_ = 0;
+    qsizetype done_ = 0;
+    bool busy_ = false;
 };
 
 void closeByForce(QWidget *w)
@@ -247,9 +258,22 @@ void checkWindow(QWidget *window, const QString &name)
     }
 }
 
+void activate(QWidget *window)
+{
+    // Menus and other popups take the keyboard without being activated.
+    if (!window || window->windowType() == Qt::Popup || QApplication::activeWindow() == window)
+        return;
+    // While a modal window is open, only it (or one of its own) takes the focus.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window)
+        return;
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window, 2000);
+}
+
 void click(QWidget *widget, Qt::MouseButton button, std::optional<QPoint> at, Qt::KeyboardModifiers modifiers)
 {
     ASSERT_NE(widget, nullptr);
+    activate(widget->window());
     const QPoint point = inWindow(widget, at.value_or(widget->rect().center()));
     QWindow *window = widget->window()->windowHandle();
     ASSERT_NE(window, nullptr) << "the widget " << widget->objectName().toStdString() << " has no window";
@@ -278,10 +302,20 @@ QWindow *keyboardWindow()
     return nullptr;
 }
 
+namespace {
+void activateKeyboardWindow(QWindow *window)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            activate(w);
+}
+}  // namespace
+
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QWindow *window = keyboardWindow();
     ASSERT_NE(window, nullptr) << "no window takes the keyboard";
+    activateKeyboardWindow(window);
     QTest::keyClick(window, key, modifiers);
 }
 
@@ -290,6 +324,7 @@ void type(const QString &text)
     for (const QChar c : text) {
         QWindow *window = keyboardWindow();
         ASSERT_NE(window, nullptr) << "no window takes the keyboard";
+        activateKeyboardWindow(window);
         QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, c, Qt::NoModifier);
     }
 }
@@ -380,35 +415,52 @@ bool clickButton(QWidget *window, const QString &caption)
 
 bool whileModal(const QString &what, const std::function<void()> &open, const std::function<void(QWidget *)> &act)
 {
+    return whileModals(what, open, {act});
+}
+
+bool whileModals(const QString &what, const std::function<void()> &open,
+                 const QList<std::function<void(QWidget *)>> &acts)
+{
     QPointer<QWidget> before = QApplication::activeModalWidget();
-    bool stayedOpen = false;
-    Watch watch([before](QWidget *w) { return w->isModal() && w != before; },
-                [&](QWidget *shown) {
-                    QPointer<QWidget> window(shown);
-                    claimed().append(window);
-                    settle(window);
-                    act(window);
-                    if (window && window->isVisible()) {
-                        stayedOpen = true;
-                        closeByForce(window);
-                    }
-                });
+    QStringList stayedOpen;
+    QList<Watch::Step> steps;
+    for (const auto &act : acts) {
+        steps << [&stayedOpen, act](QWidget *shown) {
+            QPointer<QWidget> window(shown);
+            claimed().append(window);
+            settle(window);
+            act(window);
+            if (window && window->isVisible()) {
+                stayedOpen << LayoutRule::describeWindow(window);
+                closeByForce(window);
+            }
+        };
+    }
+    Watch watch([before](QWidget *w) { return w->isModal() && w != before; }, steps);
     open();
-    // A window opened without a loop of its own (QDialog::open) is handled from here.
-    waitFor([&] { return watch.fired; }, Patience);
-    if (watch.fired)
-        waitFor([&] { return watch.finished; }, 6 * Patience);
-    EXPECT_TRUE(watch.fired) << what.toStdString() << ": no window opened within " << Patience << " ms";
-    EXPECT_TRUE(!watch.fired || watch.finished) << what.toStdString() << ": the window's steps did not end";
-    EXPECT_FALSE(stayedOpen) << what.toStdString() << ": the window stayed open after its last step (closed by force)";
-    return watch.fired;
+    // A window opened without a loop of its own (QDialog::open), or one that follows another
+    // once it is closed, is handled from here.
+    for (qsizetype step = 0; step < acts.size(); ++step) {
+        if (!waitFor([&] { return watch.stepsStarted() > step; }, Patience))
+            break;
+        waitFor([&] { return watch.finished() || watch.stepsStarted() > step + 1; }, 6 * Patience);
+    }
+    waitFor([&] { return watch.finished(); }, watch.stepsStarted() == acts.size() ? 6 * Patience : 0);
+    EXPECT_EQ(watch.stepsStarted(), acts.size())
+        << what.toStdString() << ": " << acts.size() << " window(s) should open one after the other; "
+        << watch.stepsStarted() << " opened within " << Patience << " ms each";
+    EXPECT_TRUE(watch.finished() || watch.stepsStarted() < acts.size())
+        << what.toStdString() << ": the windows' steps did not end";
+    EXPECT_TRUE(stayedOpen.isEmpty()) << what.toStdString() << ": a window stayed open after its last step (closed by force): "
+                                      << stayedOpen.join(QStringLiteral(", ")).toStdString();
+    return watch.stepsStarted() == acts.size();
 }
 
 bool whilePopup(const QString &what, const std::function<void()> &open, const std::function<void(QMenu *)> &act)
 {
     bool stayedOpen = false;
     Watch watch([](QWidget *w) { return qobject_cast<QMenu *>(w) != nullptr; },
-                [&](QWidget *shown) {
+                {[&](QWidget *shown) {
                     QPointer<QMenu> menu(static_cast<QMenu *>(shown));
                     settle(menu);
                     act(menu);
@@ -416,30 +468,31 @@ bool whilePopup(const QString &what, const std::function<void()> &open, const st
                         stayedOpen = true;
                         menu->close();
                     }
-                });
+                }});
     open();
-    waitFor([&] { return watch.finished; }, Patience);
-    EXPECT_TRUE(watch.fired) << what.toStdString() << ": no menu opened within " << Patience << " ms";
+    waitFor([&] { return watch.finished(); }, Patience);
+    EXPECT_TRUE(watch.fired()) << what.toStdString() << ": no menu opened within " << Patience << " ms";
     EXPECT_FALSE(stayedOpen) << what.toStdString() << ": the menu stayed open after its last step (closed by force)";
-    return watch.fired;
+    return watch.fired();
 }
 
 QMenu *popupAfter(const std::function<void()> &open, QStringList *captions)
 {
     QMenu *seen = nullptr;
     Watch watch([](QWidget *w) { return qobject_cast<QMenu *>(w) != nullptr; },
-                [&](QWidget *shown) {
+                {[&](QWidget *shown) {
                     auto *menu = static_cast<QMenu *>(shown);
                     seen = menu;
-                    if (captions)
+                    if (captions) {
                         for (QAction *a : menu->actions())
                             if (a->isVisible() && !a->isSeparator())
                                 *captions << a->text();
+                    }
                     menu->close();
-                });
+                }});
     open();
     // Nothing may show: a short bounded wait for a menu that would.
-    waitFor([&] { return watch.finished; }, 1000);
+    waitFor([&] { return watch.finished(); }, 1000);
     return seen;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -41,6 +42,10 @@ void checkWindow(QWidget *window, const QString &name);
 void setScreenshotFolder(const QString &folder);
 QString screenshotFolder();
 
+// The X server has no window manager: the suite activates a window before it clicks or types
+// in it, as a window manager does on a click.
+void activate(QWidget *window);
+
 // A click at the widget's centre, or at the point given in its own coordinates.
 void click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton, std::optional<QPoint> at = {},
            Qt::KeyboardModifiers modifiers = {});
@@ -76,6 +81,10 @@ void installGuard();
 // left open is closed by force and counts as a failure; a window that does not show within
 // the patience is a failure too. True when the window showed.
 bool whileModal(const QString &what, const std::function<void()> &open, const std::function<void(QWidget *)> &act);
+// The same for windows that open one after the other from one action: each act runs on the
+// next window that shows, once the one before has closed (a question, then a file dialog).
+bool whileModals(const QString &what, const std::function<void()> &open,
+                 const QList<std::function<void(QWidget *)>> &acts);
 bool whilePopup(const QString &what, const std::function<void()> &open, const std::function<void(QMenu *)> &act);
 // Runs `open` and reports whether a popup menu showed; it is closed at once. Waits a short
 // bounded time, since showing nothing is an acceptable outcome.

@@ -403,17 +403,20 @@ TEST_F(Display, ClosingQuestionAnswersReturnWithTheFocusedButton)
     ASSERT_NE(first, nullptr);
     type(QStringLiteral("Bohort"));
     // « &Oui » has the focus when the question opens: Return saves, which asks for a file.
-    whileModal("the close button of a changed scenario", [&] { clickCloseButton(first); }, [](QWidget *box) {
-        EXPECT_EQ(str(box->objectName()), "frmMsgBox");
-        checkWindow(box, QStringLiteral("closing-question"));
-        press(Qt::Key_Escape);
-        EXPECT_TRUE(box->isVisible()) << "Escape answered the question";
-        EXPECT_EQ(str(focusedCaption(box)), "Oui");
-        whileModal("Return on « Oui »", [] { press(Qt::Key_Return); }, [](QWidget *dialog) {
-            EXPECT_NE(qobject_cast<QFileDialog *>(dialog), nullptr) << "« Oui » did not ask where to save: " << texts(dialog);
-            clickButton(dialog, "Annuler");
-        });
-    });
+    Drive::whileModals("the close button of a changed scenario", [&] { clickCloseButton(first); },
+                       {[](QWidget *box) {
+                            EXPECT_EQ(str(box->objectName()), "frmMsgBox");
+                            checkWindow(box, QStringLiteral("closing-question"));
+                            press(Qt::Key_Escape);
+                            EXPECT_TRUE(box->isVisible()) << "Escape answered the question";
+                            EXPECT_EQ(str(focusedCaption(box)), "Oui");
+                            press(Qt::Key_Return);
+                        },
+                        [](QWidget *dialog) {
+                            EXPECT_NE(qobject_cast<QFileDialog *>(dialog), nullptr)
+                                << "« Oui » did not ask where to save: " << texts(dialog);
+                            clickButton(dialog, "Annuler");
+                        }});
     Program::tidy();
 
     // Tab to « &Non », Return: the scenario closes unsaved.
