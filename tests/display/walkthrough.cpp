@@ -9,6 +9,7 @@
 #include "display/program.h"
 #include "platform/twips.h"
 #include "scenario/scenariowindow.h"
+#include "shell/application.h"
 #include "shell/mainwindow.h"
 #include "sheet/sheetwindow.h"
 
@@ -152,6 +153,19 @@ TEST_F(Display, StartsWithItsSplashThenTheMainWindowAndTheScenarioGivenOnItsComm
     EXPECT_TRUE(scenario->rtfText->toPlainText().contains(QLatin1String("cerf blanc")));
     checkWindow(main, QStringLiteral("main-window"));
     expectUsableScenario(window, QStringLiteral("a scenario given on the command line"));
+}
+
+TEST_F(Display, ASecondCopySaysTheFirstRuns)
+{
+    // A second start, as main() makes it, while this copy runs.
+    whileModal("a second start of the program",
+               [] { EXPECT_EQ(Application::start(*qApp), nullptr) << "a second copy started"; }, [](QWidget *box) {
+                   EXPECT_TRUE(Drive::visibleTexts(box).contains(QStringLiteral("Le Torvale est déjà en cours d'exécution")))
+                       << texts(box);
+                   checkWindow(box, QStringLiteral("second-copy-message"));
+                   clickButton(box, "OK");
+               });
+    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(Display, MenusShowTheirShortcutsAndToolbarsOfferNoBlankItems)
