@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every test headless:
-#  1. a normal build (RelWithDebInfo, build-release) and its tests;
+#  1. a normal build (RelWithDebInfo, build-release) and its tests, the real-display suite
+#     among them (tests/display: the program on a private Xvfb display, at scales 1 and 2);
 #  2. the Debian package made from that build, installed, started on a private X display and
 #     removed again (tests/package/deb_test.sh);
 #  3. a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-tests) and its tests;
