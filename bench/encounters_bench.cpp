@@ -1,7 +1,10 @@
 // The encounter generator at its largest: 32 767 known encounters.
 //  - opening the window on that list (read, sorted, shown once), beside reading the same file's
 //    lines with QFile alone;
-//  - drawing all 32 767 different texts, alone and through the window's "Générer".
+//  - drawing all 32 767 different texts, alone and through the window's "Générer";
+//  - loading and saving the list file (read, sorted, written back atomically), beside reading
+//    and writing the same bytes with QFile alone; loading and saving apart; the same on the
+//    file as the program writes it, in the list's order.
 
 #include "platform/appfolder.h"
 #include "tools/encounters/encounters.h"
@@ -101,5 +104,65 @@ void BM_GenererEveryText(benchmark::State &state)
         state.SkipWithError("the table does not hold every text");
 }
 BENCHMARK(BM_GenererEveryText)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndWriteBytesWithQFile(benchmark::State &state)
+{
+    const QString path = listFile();
+    const QString out = path + QStringLiteral(".copie");
+    for (auto _ : state) {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        QFile file(out);
+        file.open(QIODevice::WriteOnly);
+        file.write(in.readAll());
+    }
+}
+BENCHMARK(BM_ReadAndWriteBytesWithQFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndSaveList(benchmark::State &state)
+{
+    const QString path = listFile();
+    const QString out = path + QStringLiteral(".enregistre");
+    for (auto _ : state) {
+        const Encounters::LoadResult loaded = Encounters::loadList(path);
+        if (loaded.entries.size() != Count || !Encounters::saveList(out, loaded.entries).isEmpty())
+            state.SkipWithError("the list was not read or not written whole");
+    }
+}
+BENCHMARK(BM_LoadAndSaveList)->Unit(benchmark::kMillisecond);
+
+// The same on the file as the program writes it: in the list's order.
+void BM_LoadAndSaveWrittenList(benchmark::State &state)
+{
+    static const QString written = [] {
+        const QString p = listFile() + QStringLiteral(".trie");
+        Encounters::saveList(p, Encounters::loadList(listFile()).entries);
+        return p;
+    }();
+    const QString out = listFile() + QStringLiteral(".enregistre");
+    for (auto _ : state) {
+        const Encounters::LoadResult loaded = Encounters::loadList(written);
+        if (loaded.entries.size() != Count || !Encounters::saveList(out, loaded.entries).isEmpty())
+            state.SkipWithError("the list was not read or not written whole");
+    }
+}
+BENCHMARK(BM_LoadAndSaveWrittenList)->Unit(benchmark::kMillisecond);
+
+void BM_LoadList(benchmark::State &state)
+{
+    const QString path = listFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Encounters::loadList(path));
+}
+BENCHMARK(BM_LoadList)->Unit(benchmark::kMillisecond);
+
+void BM_SaveList(benchmark::State &state)
+{
+    const QString out = listFile() + QStringLiteral(".enregistre");
+    const QStringList entries = Encounters::loadList(listFile()).entries;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Encounters::saveList(out, entries));
+}
+BENCHMARK(BM_SaveList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The baseline for start-up: the least a multiple-document Qt program does before its main
-// window shows. Exits once the window has been shown and its first events processed.
+// window shows. Exits once the window has been shown and its first events processed; with the
+// argument "stay" it runs its event loop as a program does (for bench/xframes, which sees its
+// first frame and then ends it).
 
 #include <QApplication>
 #include <QMainWindow>
@@ -12,6 +14,8 @@ int main(int argc, char *argv[])
     window.setCentralWidget(new QMdiArea);
     window.resize(433, 433);
     window.show();
+    if (argc > 1 && qstrcmp(argv[1], "stay") == 0)
+        return app.exec();
     QCoreApplication::processEvents();
     return window.isVisible() ? 0 : 1;
 }

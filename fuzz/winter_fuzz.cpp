@@ -4,6 +4,7 @@
 
 #include "fuzzing.h"
 
+#include "platform/textfile.h"
 #include "tools/winter/winter.h"
 
 using Fuzzing::fail;
@@ -25,6 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = Fuzzing::scratchFile(QStringLiteral("evenements.korv"));
     Fuzzing::putFile(path, Fuzzing::bytesOf(data, size));
     const Winter::ListesEvenements events = Winter::readEvents(path);
+
+    // The reader splits and converts the bytes in one go; it reads what the text, converted
+    // whole and then split, holds, and takes the lines as a copy would.
+    const QByteArray bytes = Fuzzing::bytesOf(data, size);
+    const QStringList lines = TextFile::splitLines(TextFile::decode(bytes));
+    if (TextFile::decodeLines(bytes) != lines)
+        fail("the lines read differ from the text split", Fuzzing::shown(lines), Fuzzing::shown(TextFile::decodeLines(bytes)));
+    if (bytes.size() <= TextFile::MaxListBytes && Winter::parseEvents(lines) != events)
+        fail("the lists read differ from the lines parsed", shown(Winter::parseEvents(lines)), shown(events));
 
     for (Winter::Section s : Winter::Sections)
         for (const QString &event : events[s]) {

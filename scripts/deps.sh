@@ -15,6 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   poppler-utils cups printer-driver-cups-pdf
   dpkg-dev xvfb xdotool x11-utils desktop-file-utils libxml2-utils shared-mime-info
+  libxcb-damage0-dev
   "$@"
 )
 

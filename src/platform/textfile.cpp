@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -41,6 +42,16 @@ const Tables &tables()
         return tables;
     }();
     return *t;
+}
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029:
+        return true;
+    default:
+        return false;
+    }
 }
 
 const std::array<bool, 0x10000> &encodable()
@@ -134,7 +145,8 @@ QStringList splitLines(const QString &input)
     QString cleaned;
     const bool otherBreaks = input.contains(QLatin1Char('\v')) || input.contains(QLatin1Char('\f'));
     if (otherBreaks) {
-        static const QRegularExpression runs(QStringLiteral("[\\v\\f]+"));
+        // Not \v, which in a pattern stands for every vertical space, CR and LF included.
+        static const QRegularExpression runs(QStringLiteral("[\\x{0B}\\x{0C}]+"));
         cleaned = QString(input).replace(runs, QStringLiteral(" "));
     }
     const QString &text = otherBreaks ? cleaned : input;
@@ -194,7 +206,7 @@ BytesResult readAll(const QString &path, qint64 maxBytes)
     if (!result.error.isNull())
         return result;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         result.error = file.errorString();
         return result;
     }
@@ -204,14 +216,23 @@ BytesResult readAll(const QString &path, qint64 maxBytes)
                            .arg(QFileInfo(path).fileName(), describeSize(size), describeSize(maxBytes));
         return result;
     }
-    // The file may have grown since its size was read: never more than the limit.
-    result.bytes.reserve(size);
-    while (result.bytes.size() <= maxBytes) {
-        const QByteArray chunk = file.read(std::min<qint64>(1024 * 1024, maxBytes + 1 - result.bytes.size()));
-        if (chunk.isEmpty())
+    // Read straight into one buffer of the file's size and one byte more, so that the end shows
+    // in the next read. The file may have grown since its size was read: never more than the limit.
+    QByteArray &bytes = result.bytes;
+    bytes.resize(std::min(size, maxBytes) + 1);
+    qint64 done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > maxBytes)
+                break;
+            bytes.resize(std::min<qint64>(2 * done, maxBytes + 1));
+        }
+        const qint64 n = file.read(bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
             break;
-        result.bytes += chunk;
+        done += n;
     }
+    bytes.truncate(done);
     if (file.error() != QFileDevice::NoError) {
         result.bytes.clear();
         result.error = file.errorString();
@@ -231,8 +252,117 @@ ReadResult readLines(const QString &path, qint64 maxBytes)
         result.error = read.error;
         return result;
     }
-    result.lines = splitLines(decode(read.bytes));
+    result.lines = decodeLines(read.bytes);
     return result;
+}
+
+QStringList decodeLines(const QByteArray &input)
+{
+    // Runs of vertical tabs and form feeds become spaces first, as splitLines does; they are
+    // rare, and a file without them is split as it stands.
+    QByteArray cleaned;
+    if (input.contains('\v') || input.contains('\f')) {
+        cleaned.reserve(input.size());
+        bool inRun = false;
+        for (const char c : input) {
+            const bool other = c == '\v' || c == '\f';
+            if (!other)
+                cleaned += c;
+            else if (!inRun)
+                cleaned += ' ';
+            inRun = other;
+        }
+    }
+    const QByteArray &bytes = cleaned.isNull() ? input : cleaned;
+    const char *const data = bytes.constData();
+    const qsizetype n = bytes.size();
+
+    // The bytes that Windows-1252 puts apart from Latin-1 are looked for once over the whole
+    // file; a file without them (most) is converted as Latin-1, line by line.
+    const auto *unsignedData = reinterpret_cast<const unsigned char *>(data);
+    unsigned char apart = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        apart |= static_cast<unsigned char>((unsignedData[i] & 0xE0) == 0x80);
+    const auto &toUnicode = tables().toUnicode;
+    const auto line = [&](qsizetype start, qsizetype length) {
+        QString text = QString::fromLatin1(data + start, length);
+        if (apart) {
+            char16_t *c = reinterpret_cast<char16_t *>(text.data());
+            for (qsizetype i = 0; i < length; ++i)
+                if (unsignedData[start + i] - 0x80u < 0x20u)
+                    c[i] = toUnicode[unsignedData[start + i]];
+        }
+        return text;
+    };
+
+    // Line feeds are found by memchr; a carriage return is looked for only within the line that
+    // a line feed ends, so that a file of CR-ended lines is still read in one pass.
+    QStringList lines;
+    lines.reserve(std::count(data, data + n, '\n') + 1);
+    qsizetype start = 0;
+    qsizetype lineFeed = -1;
+    while (start < n) {
+        if (lineFeed < start) {
+            const void *found = std::memchr(data + start, '\n', size_t(n - start));
+            lineFeed = found ? static_cast<const char *>(found) - data : n;
+        }
+        const void *cr = std::memchr(data + start, '\r', size_t(lineFeed - start));
+        const qsizetype end = cr ? static_cast<const char *>(cr) - data : lineFeed;
+        lines.append(line(start, end - start));
+        start = end + 1;
+        if (cr && start == lineFeed)
+            ++start;   // CR LF
+    }
+    return lines;
+}
+
+bool LineEncoder::append(QStringView line)
+{
+    // Room for the line and its CR LF: a code unit never gives more than one byte.
+    const qsizetype needed = used_ + line.size() + 2;
+    if (needed > bytes_.size())
+        bytes_.resize(std::max(needed, 2 * bytes_.size()));
+    char *out = bytes_.data() + used_;
+    const char16_t *p = line.utf16();
+    const qsizetype n = line.size();
+
+    // Blocks of plain ASCII without a line break are narrowed as they stand; the first block
+    // that holds anything else sends the rest of the line through the table.
+    qsizetype i = 0;
+    for (; i + 16 <= n; i += 16) {
+        char16_t wide = 0;
+        bool lineBreak = false;
+        for (int k = 0; k < 16; ++k) {
+            wide |= p[i + k];
+            lineBreak |= char16_t(p[i + k] - 0x0A) < 4;
+        }
+        if (wide >= 0x80 || lineBreak)
+            break;
+        for (int k = 0; k < 16; ++k)
+            out[k] = char(p[i + k]);
+        out += 16;
+    }
+    const Tables &t = tables();
+    for (; i < n; ++i) {
+        const char16_t u = p[i];
+        if (isLineBreak(QChar(u)))
+            return false;   // nothing of the line is kept: used_ has not moved
+        *out++ = char(t.fromUnicode[u]);   // '?' for what the code page cannot hold
+        // A character beyond the first plane is two code units and one '?'.
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
+            ++i;
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    used_ = out - bytes_.data();
+    return true;
+}
+
+QByteArray LineEncoder::take()
+{
+    bytes_.truncate(used_);
+    used_ = 0;
+    return std::move(bytes_);
 }
 
 QString writeBytes(const QString &path, const QByteArray &bytes)
@@ -256,20 +386,6 @@ QString writeBytes(const QString &path, const QByteArray &bytes)
         return file.errorString();
     return {};
 }
-
-namespace {
-
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
 
 bool holdsLineBreak(const QString &text)
 {
@@ -313,19 +429,14 @@ QString lineBreakRefusal(const QStringList &values, const QString &what)
 
 QString writeLines(const QString &path, const QStringList &lines)
 {
-    const QString refusal = lineBreakRefusal(lines, QStringLiteral("La ligne"));
-    if (!refusal.isEmpty())
-        return refusal;
-    QString text;
     qsizetype size = 0;
     for (const QString &line : lines)
         size += line.size() + 2;
-    text.reserve(size);
-    for (const QString &line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
-    }
-    return writeBytes(path, encode(text));
+    LineEncoder encoder(size);
+    for (const QString &line : lines)
+        if (!encoder.append(line))
+            return lineBreakRefusal(lines, QStringLiteral("La ligne"));
+    return writeBytes(path, encoder.take());
 }
 
 }  // namespace TextFile

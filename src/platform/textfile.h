@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The program's own text files: 8-bit Windows-1252 text, CR LF after every line, the last
 // included, read and written whole. Writing replaces the file atomically, so a failed or
@@ -40,6 +41,10 @@ QString notAPlainFile(const QString &path);
 // A size as the user reads it, in French: "512 octets", "3,5 Mo", "4,0 Go".
 QString describeSize(qint64 bytes);
 
+// The lines of a file's bytes: what splitLines(decode(bytes)) gives, each line converted
+// straight from the bytes, with no text of the whole file in between.
+QStringList decodeLines(const QByteArray &bytes);
+
 // Splits decoded text into lines by the rules above. A run of vertical tabs and form feeds
 // becomes one space, so that no line read holds a line break of any kind.
 QStringList splitLines(const QString &text);
@@ -69,6 +74,21 @@ QByteArray encode(const QString &text);
 bool fitsCodePage(const QString &text);
 // The distinct characters of the text that the code page cannot hold, in order of appearance.
 QString charactersOutsideCodePage(const QString &text);
+
+// Builds the bytes of a list file in one buffer: each line appended in Windows-1252 (as encode)
+// followed by CR LF.
+class LineEncoder {
+public:
+    explicit LineEncoder(qsizetype expectedChars = 0) : bytes_(expectedChars, Qt::Uninitialized) {}
+    // Appends the line; false, and nothing appended, when it holds a line break (holdsLineBreak).
+    bool append(QStringView line);
+    // The bytes appended so far; the encoder is then empty.
+    QByteArray take();
+
+private:
+    QByteArray bytes_;
+    qsizetype used_ = 0;
+};
 
 // Writes bytes atomically (QSaveFile). Returns an empty string or the system's reason.
 QString writeBytes(const QString &path, const QByteArray &bytes);

@@ -436,6 +436,12 @@ bool frmMain::load()
     return true;
 }
 
+void frmMain::load(SingleInstance &&instance)
+{
+    instance_ = std::move(instance);
+    readSettings();
+}
+
 void frmMain::readSettings()
 {
     QPoint topLeft(Twips::toPixels(readPlacement(MainLeft)), Twips::toPixels(readPlacement(MainTop)));

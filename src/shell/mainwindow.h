@@ -26,6 +26,9 @@ public:
     // The window's Load: refuses a second copy of the program (the message is shown and false is
     // returned: the program then ends) and restores the stored placement.
     bool load();
+    // The same, the single-instance lock already taken by the start-up: the window keeps it
+    // until it closes.
+    void load(SingleInstance &&instance);
 
     QComboBox *Combo1 = nullptr;   // font sizes
     QComboBox *Combo2 = nullptr;   // font names

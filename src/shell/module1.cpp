@@ -1,6 +1,7 @@
 #include "shell/module1.h"
 
 #include "platform/appfolder.h"
+#include "platform/singleinstance.h"
 #include "platform/ui/dialogs.h"
 #include "shell/mainwindow.h"
 #include "shell/splashwindow.h"
@@ -12,6 +13,9 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace Module1 {
 
@@ -51,12 +55,30 @@ void RemplirPolices(QComboBox *names)
     names->setEditText(QStringLiteral("Arial"));
 }
 
+namespace {
+
+// Lets the splash reach the screen: the events that map it and ask for its first paint are
+// processed, and the paint is done. Bounded, for a display that never exposes the window.
+void showFirst(QWidget &window)
+{
+    window.show();
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(500);
+    while (window.windowHandle() && !window.windowHandle()->isExposed() && bound.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window.repaint();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
 frmMain *Demarrer(const StartOptions &options)
 {
-    auto *main = new frmMain;
-    main->setAttribute(Qt::WA_DeleteOnClose);
-    if (!main->load()) {
-        delete main;
+    // A second copy says so and ends before anything else shows.
+    SingleInstance instance;
+    if (!instance.acquire()) {
+        dialogs().inform(nullptr, QStringLiteral("Le Torvale est déjà en cours d'exécution"));
         return nullptr;
     }
     // An installed program fills the user's data folder at its first start. What cannot be
@@ -65,11 +87,20 @@ frmMain *Demarrer(const StartOptions &options)
     if (!problem.isEmpty())
         dialogs().inform(nullptr, problem, {}, Dialogs::Icon::Warning);
 
+    // The splash first; the main window is built, its font lists filled and its placement read
+    // while the splash is up, and the splash stays its whole time from the moment it showed.
     frmSplash splash;
+    QElapsedTimer shown;
+    showFirst(splash);
+    shown.start();
+
+    auto *main = new frmMain;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->load(std::move(instance));
     splash.Load(*main);
-    splash.show();
-    splash.repaint();
-    options.wait(options.splashMilliseconds);
+    QCoreApplication::processEvents();
+
+    options.wait(int(std::max<qint64>(0, options.splashMilliseconds - shown.elapsed())));
     splash.close();
     main->show();
     return main;

@@ -17,9 +17,11 @@ struct StartOptions {
 };
 
 // The entry routine: the single-instance check, the user's data folder made ready (a problem is
-// said and the start goes on), the splash window with the font lists filled during its load, at
-// least two seconds of splash, then the main window shown. Returns the main window, or nullptr
-// when another copy runs (its message has then been shown).
+// said and the start goes on), the splash window shown; then, while it is up, the main window
+// built with its placement and font lists; the splash stays its time (splashMilliseconds from
+// the moment it showed: wait is given what is left), then the main window shows. Returns the
+// main window, or nullptr when another copy runs (its message has then been shown, and no
+// window).
 frmMain *Demarrer(const StartOptions &options = {});
 
 // "6", "8", … "72", then the text "10".

@@ -26,9 +26,47 @@ TEST(TextFileTest, LinesEndAtCrLfCrOrLfAndTheLastEndMakesNoEmptyLine)
         {"a\r\n\r\n", {"a", ""}},
         {"a\nb\rc\r\n", {"a", "b", "c"}},
         {"\r\n\r\na", {"", "", "a"}},
+        // A vertical tab or form feed beside a line end becomes a space; the line end stays.
+        {"a\v\f\r\n\vb", {"a ", " b"}},
     };
     for (const auto &[text, lines] : cases)
         EXPECT_EQ(TextFile::splitLines(QString::fromLatin1(text)), lines) << text;
+}
+
+TEST(TextFileTest, LinesDecodedFromTheBytesAreTheTextSplit)
+{
+    // The reader splits and converts the bytes in one go; it must read what converting the whole
+    // text and then splitting it reads.
+    const QByteArray cases[] = {
+        "", "\r\n", "a\rb\rc", "a\r\r\nb\n\r", "\x80\x9C\xE9\r\n\x81\x8D\x8F\x90\x9D\r\n",
+        "a\v\f\vb\r\n\fc\v", "\v\r\n\v", QByteArray("a\0b\r\n", 5), "\xFF\x7F\x9F\xA0",
+        QByteArray(40, 'x') + "\x80\n" + QByteArray(20, '\r'),
+    };
+    for (const QByteArray &bytes : cases)
+        EXPECT_EQ(TextFile::decodeLines(bytes), TextFile::splitLines(TextFile::decode(bytes))) << bytes.toHex().constData();
+}
+
+TEST(TextFileTest, LineEncoderWritesWhatEncodeGivesAndRefusesLineBreaks)
+{
+    const QString plain(40, QLatin1Char('a'));
+    const QString lines[] = {
+        "", plain, plain + QString::fromUtf8("é€œ"), QString::fromUtf8("é") + plain,
+        QString::fromUtf8("Ω 😀 ") + plain + QChar(0xD800), plain.left(16) + QChar(0x9C) + plain,
+    };
+    TextFile::LineEncoder encoder;   // no room given: it grows
+    QByteArray expected;
+    for (const QString &line : lines) {
+        ASSERT_TRUE(encoder.append(line));
+        expected += TextFile::encode(line) + "\r\n";
+    }
+    // A break anywhere, in the first block of plain text or after it, leaves nothing of its line.
+    for (const char16_t brk : {u'\n', u'\r', u'\v', u'\f', u'\x85', u'\u2028', u'\u2029'})
+        for (const qsizetype at : {qsizetype(0), qsizetype(5), qsizetype(17), qsizetype(40)}) {
+            QString line = plain;
+            line.insert(at, QChar(brk));
+            EXPECT_FALSE(encoder.append(line)) << int(brk) << " at " << at;
+        }
+    EXPECT_EQ(encoder.take(), expected);
 }
 
 TEST(TextFileTest, WritesWindows1252WithCrLfAndReadsItBack)

@@ -303,8 +303,11 @@ TEST(MainWindow, SplashStaysWhileTheWaitRunsThenTheMainWindowShows)
     bool mainShown = true;
     bool listsFilled = false;
     Module1::StartOptions options;
+    QElapsedTimer sinceStart;
+    qint64 beforeWait = 0;
     options.wait = [&](int ms) {
         asked = ms;
+        beforeWait = sinceStart.elapsed();
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName() == "frmSplash")
                 splashShown = w->isVisible();
@@ -314,10 +317,15 @@ TEST(MainWindow, SplashStaysWhileTheWaitRunsThenTheMainWindowShows)
             }
         }
     };
+    sinceStart.start();
     std::unique_ptr<frmMain> main(Module1::Demarrer(options));
     ASSERT_TRUE(main);
     main->setAttribute(Qt::WA_DeleteOnClose, false);
-    EXPECT_EQ(asked, 2000);
+    // The wait is what is left of the two seconds once the main window is ready: never more,
+    // and with the time the start took before it, at least the whole two seconds.
+    EXPECT_GE(asked, 0);
+    EXPECT_LE(asked, 2000);
+    EXPECT_GE(asked + beforeWait, 2000);
     EXPECT_TRUE(splashShown);
     EXPECT_FALSE(mainShown);
     EXPECT_TRUE(listsFilled);
@@ -327,6 +335,35 @@ TEST(MainWindow, SplashStaysWhileTheWaitRunsThenTheMainWindowShows)
             EXPECT_FALSE(w->isVisible());
         }
     }
+}
+
+// Records whether the splash was on screen when the main window was first built.
+class SplashFirst : public QObject {
+public:
+    bool mainBuilt = false;
+    bool splashShownFirst = false;
+
+    bool eventFilter(QObject *watched, QEvent *) override
+    {
+        if (!mainBuilt && qobject_cast<frmMain *>(watched)) {
+            mainBuilt = true;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmSplash" && w->isVisible())
+                    splashShownFirst = true;
+        }
+        return false;
+    }
+};
+
+TEST(MainWindow, SplashShowsBeforeTheMainWindowIsBuilt)
+{
+    SplashFirst watch;
+    qApp->installEventFilter(&watch);
+    auto main = startMain();
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(watch.mainBuilt);
+    EXPECT_TRUE(watch.splashShownFirst);
 }
 
 TEST(MainWindow, WaitLetsEventsRunAndLastsItsTime)

@@ -37,6 +37,11 @@ QString listPath()
 
 void sortEntries(QStringList &entries)
 {
+    // A list this program wrote is in order already (but for entries changed by "Modifier"):
+    // one pass over the neighbours tells, and stops at the first pair out of order.
+    const auto before = [](const QString &a, const QString &b) { return collator().compare(a, b) < 0; };
+    if (std::is_sorted(entries.cbegin(), entries.cend(), before))
+        return;
     // One sort key per entry, then byte comparisons: far cheaper than comparing the texts
     // through the collator at every step of the sort.
     struct Keyed {

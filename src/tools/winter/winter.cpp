@@ -57,55 +57,78 @@ QString eventsPath()
     return AppFolder::donnees(QStringLiteral("evenements.korv"));
 }
 
-ListesEvenements parseEvents(const QStringList &lines)
+namespace {
+
+// Where each header first stands; the first line is the wife's header whatever it holds.
+std::array<qsizetype, SectionCount> headerPositions(const QStringList &lines)
 {
-    const qsizetype n = lines.size();
-    // Where each header first stands; the first line is the wife's header whatever it holds.
     std::array<qsizetype, SectionCount> at{};
     at[0] = 0;
     for (size_t s = 1; s < SectionCount; ++s) {
         const qsizetype found = lines.indexOf(QLatin1String(Headers[s]));
-        at[s] = found < 0 ? n : found;
+        at[s] = found < 0 ? lines.size() : found;
     }
+    return at;
+}
+
+// Where the run of section s ends (excluded).
+qsizetype runEnd(const std::array<qsizetype, SectionCount> &at, size_t s, qsizetype n)
+{
+    return s + 1 < SectionCount ? at[s + 1] : n;
+}
+
+}  // namespace
+
+ListesEvenements parseEvents(const QStringList &lines)
+{
+    const auto at = headerPositions(lines);
+    ListesEvenements events;
+    for (size_t s = 0; s < SectionCount; ++s)
+        events.lists[s] = run(lines, at[s] + 1, runEnd(at, s, lines.size()) - 1);
+    return events;
+}
+
+ListesEvenements parseEvents(QStringList &&lines)
+{
+    const auto at = headerPositions(lines);
+    // Headers out of order make runs that share lines: those are copied.
+    if (!std::is_sorted(at.begin(), at.end()))
+        return parseEvents(std::as_const(lines));
     ListesEvenements events;
     for (size_t s = 0; s < SectionCount; ++s) {
-        const qsizetype end = s + 1 < SectionCount ? at[s + 1] : n;
-        events.lists[s] = run(lines, at[s] + 1, end - 1);
+        const qsizetype end = runEnd(at, s, lines.size());
+        QStringList &list = events.lists[s];
+        if (end > at[s] + 1)
+            list.reserve(end - at[s] - 1);
+        for (qsizetype i = at[s] + 1; i < end; ++i)
+            list.append(std::move(lines[i]));
     }
     return events;
 }
 
 ListesEvenements readEvents(const QString &path)
 {
-    const TextFile::ReadResult read = TextFile::readLines(path);
-    return read.ok() ? parseEvents(read.lines) : ListesEvenements{};
+    TextFile::ReadResult read = TextFile::readLines(path);
+    return read.ok() ? parseEvents(std::move(read.lines)) : ListesEvenements{};
 }
 
 QString writeEvents(const QString &path, const ListesEvenements &events)
 {
-    // An event holding a line break would read back as two, or as a header: none is written.
-    for (const QStringList &list : events.lists) {
-        const QString refusal = TextFile::lineBreakRefusal(list, QStringLiteral("L'événement"));
-        if (!refusal.isEmpty())
-            return refusal;
-    }
-    // Each header followed by its events, all five headers always; the text is built whole,
-    // without a list of its lines.
-    qsizetype size = 0;
+    // Each header followed by its events, all five headers always, encoded straight into the
+    // file's bytes. An event holding a line break would read back as two, or as a header: then
+    // nothing is written.
+    qsizetype size = 64;
     for (const QStringList &list : events.lists)
         for (const QString &event : list)
             size += event.size() + 2;
-    QString text;
-    text.reserve(size + 64);
+    TextFile::LineEncoder encoder(size);
     for (size_t s = 0; s < SectionCount; ++s) {
-        text += QLatin1String(Headers[s]);
-        text += QLatin1String("\r\n");
-        for (const QString &event : events.lists[s]) {
-            text += event;
-            text += QLatin1String("\r\n");
-        }
+        encoder.append(QString::fromLatin1(Headers[s]));
+        for (const QString &event : events.lists[s])
+            if (!encoder.append(event))
+                return TextFile::lineBreakRefusal(events.lists[s], QStringLiteral("L'événement"));
     }
-    return TextFile::writeBytes(path, TextFile::encode(text));
+    return TextFile::writeBytes(path, encoder.take());
 }
 
 bool readsAsHeader(Section section, const QString &text)
@@ -126,9 +149,9 @@ ListesEvenements &listesEvenements()
 void ChargerEvenements()
 {
     const QString path = eventsPath();
-    const TextFile::ReadResult read = TextFile::readLines(path);
+    TextFile::ReadResult read = TextFile::readLines(path);
     if (read.ok())
-        held() = Held{parseEvents(read.lines), path, {}};
+        held() = Held{parseEvents(std::move(read.lines)), path, {}};
     else   // a missing file is made by the first save
         held() = Held{{}, path, QFileInfo::exists(path) ? read.error : QString()};
 }

@@ -35,6 +35,8 @@ QString eventsPath();
 // wife's section); each other header counts at its first occurrence only, later copies being
 // events of the section they stand in; a header that never occurs stands at the end of the file.
 ListesEvenements parseEvents(const QStringList &lines);
+// The same, taking the lines' texts rather than copying them.
+ListesEvenements parseEvents(QStringList &&lines);
 
 // Reads the file. One that is missing or cannot be read gives five empty lists.
 ListesEvenements readEvents(const QString &path);
