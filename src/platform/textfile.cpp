@@ -286,11 +286,23 @@ QStringList decodeLines(const QByteArray &input)
     const auto &toUnicode = tables().toUnicode;
     const auto line = [&](qsizetype start, qsizetype length) {
         QString text = QString::fromLatin1(data + start, length);
-        if (apart) {
-            char16_t *c = reinterpret_cast<char16_t *>(text.data());
-            for (qsizetype i = 0; i < length; ++i)
-                if (unsignedData[start + i] - 0x80u < 0x20u)
-                    c[i] = toUnicode[unsignedData[start + i]];
+        if (!apart)
+            return text;
+        // Those bytes are few: blocks of 16 without any are passed over at once.
+        char16_t *c = reinterpret_cast<char16_t *>(text.data());
+        const unsigned char *b = unsignedData + start;
+        for (qsizetype block = 0; block < length; block += 16) {
+            const qsizetype end = std::min<qsizetype>(block + 16, length);
+            unsigned char any = 0;
+            if (end - block == 16)
+                for (int k = 0; k < 16; ++k)
+                    any |= static_cast<unsigned char>((b[block + k] & 0xE0) == 0x80);
+            else
+                any = 1;
+            if (any)
+                for (qsizetype i = block; i < end; ++i)
+                    if (b[i] - 0x80u < 0x20u)
+                        c[i] = toUnicode[b[i]];
         }
         return text;
     };
@@ -326,31 +338,35 @@ bool LineEncoder::append(QStringView line)
     const char16_t *p = line.utf16();
     const qsizetype n = line.size();
 
-    // Blocks of plain ASCII without a line break are narrowed as they stand; the first block
-    // that holds anything else sends the rest of the line through the table.
-    qsizetype i = 0;
-    for (; i + 16 <= n; i += 16) {
-        char16_t wide = 0;
-        bool lineBreak = false;
-        for (int k = 0; k < 16; ++k) {
-            wide |= p[i + k];
-            lineBreak |= char16_t(p[i + k] - 0x0A) < 4;
-        }
-        if (wide >= 0x80 || lineBreak)
-            break;
-        for (int k = 0; k < 16; ++k)
-            out[k] = char(p[i + k]);
-        out += 16;
-    }
+    // Blocks of Latin-1 text that is also Windows-1252 text (nothing from 0x80 to 0x9F, nothing
+    // beyond 0xFF) without a line break are narrowed as they stand; a block that holds anything
+    // else goes through the table, character by character.
     const Tables &t = tables();
-    for (; i < n; ++i) {
-        const char16_t u = p[i];
-        if (isLineBreak(QChar(u)))
-            return false;   // nothing of the line is kept: used_ has not moved
-        *out++ = char(t.fromUnicode[u]);   // '?' for what the code page cannot hold
-        // A character beyond the first plane is two code units and one '?'.
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
-            ++i;
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 16 <= n) {
+            bool other = false;
+            for (int k = 0; k < 16; ++k) {
+                const char16_t u = p[i + k];
+                other |= (u > 0xFF) | ((u & 0xE0) == 0x80) | (char16_t(u - 0x0A) < 4);
+            }
+            if (!other) {
+                for (int k = 0; k < 16; ++k)
+                    out[k] = char(p[i + k]);
+                out += 16;
+                i += 16;
+                continue;
+            }
+        }
+        for (const qsizetype end = std::min<qsizetype>(i + 16, n); i < end; ++i) {
+            const char16_t u = p[i];
+            if (isLineBreak(QChar(u)))
+                return false;   // nothing of the line is kept: used_ has not moved
+            *out++ = char(t.fromUnicode[u]);   // '?' for what the code page cannot hold
+            // A character beyond the first plane is two code units and one '?'.
+            if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]))
+                ++i;
+        }
     }
     *out++ = '\r';
     *out++ = '\n';
