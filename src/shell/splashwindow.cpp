@@ -5,6 +5,7 @@
 #include "shell/module1.h"
 #include "shell/pictures.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -45,9 +46,16 @@ frmSplash::frmSplash(QWidget *parent)
     image->setPixmap(picture(QStringLiteral("splash_knight")));
 
     // "Wet Pet" is a display font; a decorative face stands in where it is not installed.
+    // Only the families installed are named: a missing one sends the font matching looking for
+    // fallbacks, a large share of the time before the splash's first frame.
+    const QStringList faces{QStringLiteral("Wet Pet"), QStringLiteral("URW Chancery L"),
+                            QStringLiteral("Liberation Serif")};
+    QStringList installed;
+    for (const QString &face : faces)
+        if (QFontDatabase::hasFamily(face))
+            installed << face;
     QFont title;
-    title.setFamilies({QStringLiteral("Wet Pet"), QStringLiteral("URW Chancery L"),
-                       QStringLiteral("Liberation Serif")});
+    title.setFamilies(installed.isEmpty() ? faces : installed);
     title.setStyleHint(QFont::Decorative);
     title.setPointSizeF(36);
     title.setBold(true);
