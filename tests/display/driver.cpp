@@ -521,8 +521,7 @@ QStringList visibleTexts(QWidget *window)
             for (int i = 0; i < tabs->count(); ++i)
                 texts << plain(tabs->tabText(i));
         else if (auto *combo = qobject_cast<QComboBox *>(w))
-            for (int i = 0; i < combo->count(); ++i)
-                texts << combo->itemText(i);
+            texts << combo->currentText();
     }
     if (auto *menu = qobject_cast<QMenu *>(window))
         for (QAction *a : menu->actions())

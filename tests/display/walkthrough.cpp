@@ -63,8 +63,31 @@ std::string texts(QWidget *w)
 const QStringList EnglishWords = {
     "Cancel", "Open", "Save", "Look in:", "File name:", "Files of type:", "Yes", "No", "Basic colors",
     "Custom colors", "Add to Custom Colors", "Pick Screen Color", "Print", "Printer", "Properties", "Copies",
-    "Options", "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All", "Close",
+    "Options", "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All", "Close", "Advanced",
+    "Printer Properties",
 };
+
+// What a file dialog's list says of its files (size, type, date): in French too.
+void expectFrenchFileList(QFileDialog *dialog)
+{
+    const QRegularExpression english(QStringLiteral("\\b(bytes|KiB|MiB|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b"));
+    for (const QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>()) {
+        const QAbstractItemModel *model = view->model();
+        if (!model || !view->isVisible())
+            continue;
+        for (int row = 0; row < std::min(3, model->rowCount(view->rootIndex())); ++row) {
+            for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                const QString shown = model->index(row, column, view->rootIndex()).data().toString();
+                EXPECT_FALSE(shown.contains(english)) << "the file dialog's list shows « " << str(shown) << " »";
+            }
+        }
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            const QString header = model->headerData(column, Qt::Horizontal).toString();
+            EXPECT_FALSE(EnglishWords.contains(header) || header == QLatin1String("Size") || header == QLatin1String("Date Modified"))
+                << "the file dialog's list has the column « " << str(header) << " »";
+        }
+    }
+}
 
 void expectFrench(QWidget *window, const QString &what, const QStringList &mustShow)
 {
@@ -84,9 +107,14 @@ protected:
         main = Program::main();
         ASSERT_NE(main, nullptr) << "the program did not start";
         area = main->mdiArea();
+        // Each test starts from the main window alone (the start's own test, from the start).
+        if (startsClean())
+            Program::tidy();
     }
 
     void TearDown() override { Program::tidy(); }
+
+    virtual bool startsClean() const { return true; }
 
     QToolBar *toolbar(const char *name) const { return main->findChild<QToolBar *>(QLatin1String(name)); }
 
@@ -142,7 +170,12 @@ protected:
 
 // --- Start-up and the main window ---
 
-TEST_F(Display, StartsWithItsSplashThenTheMainWindowAndTheScenarioGivenOnItsCommandLine)
+class Start : public Display {
+protected:
+    bool startsClean() const override { return false; }
+};
+
+TEST_F(Start, SplashThenTheMainWindowAndTheScenarioGivenOnItsCommandLine)
 {
     EXPECT_TRUE(Program::splashSeen()) << "no splash window showed during the start";
     EXPECT_TRUE(main->isVisible());
@@ -254,6 +287,7 @@ TEST_F(Display, OpenScenarioWithNoWindowListsEveryFileAndOpensItUsable)
                        << "the folder's files are not listed";
                    EXPECT_TRUE(listed(dotless)) << "« Tous les fichiers (*.*) » hides « " << str(dotless) << " »";
                    expectFrench(dialog, "the Open dialog", {"Annuler"});
+                   expectFrenchFileList(dialog);
                    checkWindow(dialog, QStringLiteral("file-dialog-open-scenario"));
                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                    ASSERT_NE(name, nullptr);
