@@ -10,7 +10,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
@@ -226,7 +229,8 @@ bool frmDocument::Imprimer()
     if (!dialogs().printDialog(this, printer, QStringLiteral("Imprimer"), cursor.hasSelection()))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (printer.printRange() == QPrinter::Selection && cursor.hasSelection()) {
+    // Text selected beforehand prints alone, whatever range is then chosen in the dialog.
+    if (cursor.hasSelection()) {
         QTextDocument selection;
         selection.setDefaultFont(rtfText->document()->defaultFont());
         QTextCursor(&selection).insertFragment(cursor.selection());
@@ -307,4 +311,30 @@ void frmDocument::basculer(const QString &key)
     QTextCharFormat format;
     set(format, !*current);
     rtfText->mergeCurrentCharFormat(format);
+}
+
+// The preview shows, and prints from, the whole text, as « Imprimer » lays it out.
+void frmDocument::imprimerSur(QPrinter &printer)
+{
+    rtfText->document()->print(&printer);
+}
+
+QString frmDocument::exporterPdf(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être créé : %2").arg(path, file.errorString());
+    {
+        QPdfWriter pdf(&file);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        pdf.setTitle(windowTitle());
+        pdf.setCreator(QStringLiteral("Torvale"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        rtfText->document()->print(&pdf);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!file.commit())
+        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(path, file.errorString());
+    return {};
 }

@@ -59,6 +59,10 @@ public:
     void Copier() override;
     void Coller() override;
 
+    void imprimerSur(QPrinter &printer) override;
+    QString exporterPdf(const QString &path) override;
+    QString cheminFichier() const override { return isUntitled() ? QString() : windowTitle(); }
+
     // The formatting bar: the font and size chosen from the lists, and the three toggles
     // ("gras", "italic", "souligne"). Without a selection they set the format of the text typed
     // next; a toggle on a selection of mixed formatting changes nothing.

@@ -703,6 +703,20 @@ bool fdpForm1::Imprimer()
     return false;
 }
 
+void fdpForm1::imprimerSur(QPrinter &printer)
+{
+    const std::unique_ptr<PrinterSurface> page = printing().onPrinter(printer);
+    impression::ImprimerFiche(*page, record(), printedPicture());
+}
+
+QString fdpForm1::exporterPdf(const QString &path)
+{
+    const std::unique_ptr<PrinterSurface> page = printing().pdfFile(path);
+    if (impression::ImprimerFiche(*page, record(), printedPicture()) == impression::Outcome::Printed)
+        return {};
+    return page->error().isEmpty() ? QStringLiteral("La page de la fiche n'a pas pu être écrite.") : page->error();
+}
+
 bool fdpForm1::isUntitled() const
 {
     return windowTitle().startsWith(QLatin1String("Fiche"), Qt::CaseSensitive);

@@ -57,6 +57,10 @@ public:
     // "Label6" while the sheet was never saved.
     QString filePath() const;
     void setFilePath(const QString &path);
+
+    void imprimerSur(QPrinter &printer) override;
+    QString exporterPdf(const QString &path) override;
+    QString cheminFichier() const override { return isUntitled() ? QString() : filePath(); }
     // Where Save As proposes to write, folder and name (a sheet that was not read whole opens
     // untitled, and its Save As starts from the file it came from); empty for none.
     void setSuggestedFile(const QString &path);

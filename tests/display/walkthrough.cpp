@@ -652,20 +652,70 @@ TEST_F(SheetDisplay, SheetOpenedFromAFileShowsTheBeginningOfLongValues)
 
 // --- The main window's other commands ---
 
-TEST_F(Display, PlaceholderCommandsAndHelpShowTheirMessages)
+TEST_F(Display, HelpShowsItsMessage)
 {
-    const QList<QStringList> commands = {
-        {"&Fichier", "&Fermer"},
-        {"&Fichier", "&Propriétés"},
-        {"&Fichier", "&Aperçu avant impression"},
-        {"&?", "A&ide sur..."},
-    };
-    for (const QStringList &path : commands) {
-        whileModal(path.join(" › "), [&] { chooseMenu(main, path); }, [&](QWidget *box) {
-            checkWindow(box, QStringLiteral("message-") + Drive::plain(path.last()).remove(QStringLiteral("...")).replace(' ', '-'));
-            clickButton(box, "OK");
-        });
-    }
+    whileModal("? › Aide sur...", [&] { chooseMenu(main, {"&?", "A&ide sur..."}); }, [&](QWidget *box) {
+        checkWindow(box, QStringLiteral("message-Aide-sur"));
+        clickButton(box, "OK");
+    });
+}
+
+// Fermer, Propriétés, Aperçu avant impression, Exporter en PDF, and the derived values of a sheet.
+TEST_F(Display, FileCommandsBeyondSaving)
+{
+    QMdiSubWindow *window = newScenario();
+    ASSERT_NE(window, nullptr);
+    type(QStringLiteral("Le roi Arthur tient sa cour à Camelot."));
+    whileModal("Fichier › Propriétés", [&] { chooseMenu(main, {"&Fichier", "&Propriétés"}); }, [](QWidget *dialog) {
+        EXPECT_EQ(str(dialog->objectName()), "frmProprietes");
+        const QStringList shown = Drive::visibleTexts(dialog);
+        EXPECT_TRUE(shown.contains("jamais enregistré")) << texts(dialog);
+        EXPECT_TRUE(shown.contains("8")) << texts(dialog);   // words
+        checkWindow(dialog, QStringLiteral("properties-scenario"));
+        clickButton(dialog, "Fermer");
+    });
+    whileModal("Fichier › Aperçu avant impression", [&] { chooseMenu(main, {"&Fichier", "&Aperçu avant impression"}); },
+               [](QWidget *dialog) {
+                   expectFrench(dialog, "the print preview", {});
+                   Drive::settle(dialog);
+                   checkWindow(dialog, QStringLiteral("print-preview-scenario"));
+                   dialog->close();
+               });
+    whileModal("Fichier › Exporter en PDF...", [&] { chooseMenu(main, {"&Fichier", "E&xporter en PDF..."}); },
+               [](QWidget *dialog) {
+                   EXPECT_NE(qobject_cast<QFileDialog *>(dialog), nullptr) << texts(dialog);
+                   expectFrench(dialog, "the PDF export's dialog", {"Annuler"});
+                   auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                   ASSERT_NE(edit, nullptr);
+                   EXPECT_TRUE(edit->text().endsWith(".pdf")) << str(edit->text());
+                   checkWindow(dialog, QStringLiteral("file-dialog-export-pdf"));
+                   clickButton(dialog, "Annuler");
+               });
+    const qsizetype open = area->subWindowList().size();
+    whileModal("Fichier › Fermer on a changed scenario", [&] { chooseMenu(main, {"&Fichier", "&Fermer"}); },
+               [](QWidget *box) {
+                   EXPECT_EQ(str(box->objectName()), "frmMsgBox");
+                   clickButton(box, "Non");
+               });
+    EXPECT_TRUE(Drive::waitFor([&] { return area->subWindowList().size() == open - 1; }))
+        << "« Fermer » left the scenario open";
+
+    QMdiSubWindow *sheetWindow = newDocument("Fiche de Personnage", [&] {
+        Drive::clickToolButton(toolbar("tbToolBar"), "fiche2");
+    });
+    ASSERT_NE(sheetWindow, nullptr);
+    whileModal("Outils › Calculer les valeurs dérivées on an empty sheet",
+               [&] { chooseMenu(main, {"&Outils", "&Calculer les valeurs dérivées"}); }, [](QWidget *box) {
+                   EXPECT_TRUE(Drive::visibleTexts(box).join(" ").contains("Taille")) << texts(box);
+                   checkWindow(box, QStringLiteral("derived-values-not-numbers"));
+                   clickButton(box, "OK");
+               });
+    whileModal("Fichier › Aperçu avant impression of a sheet",
+               [&] { chooseMenu(main, {"&Fichier", "&Aperçu avant impression"}); }, [](QWidget *dialog) {
+                   Drive::settle(dialog);
+                   checkWindow(dialog, QStringLiteral("print-preview-sheet"));
+                   dialog->close();
+               });
 }
 
 TEST_F(Display, PageSetupShowsThePrintDialog)

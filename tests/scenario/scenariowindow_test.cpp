@@ -302,6 +302,16 @@ TEST_F(Scenarios, PrintAsksWithTheDialogAndPrintsTheSelectionOrTheWholeText)
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         EXPECT_TRUE(printed.contains("Premier")) << printed.toStdString();
         EXPECT_FALSE(printed.contains("Second")) << printed.toStdString();
+
+        // Whatever range is then chosen in the dialog, the selection prints alone.
+        QFile::remove(file("scenario.pdf"));
+        dialogs.printAnswers = {false};
+        trigger("mnuFilePrint");
+        text.start(pdftotext, {file("scenario.pdf"), "-"});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString all = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(all.contains("Premier")) << all.toStdString();
+        EXPECT_FALSE(all.contains("Second")) << all.toStdString();
     }
 
     // Page set-up shows the dialog under its own title and prints nothing.

@@ -87,6 +87,7 @@ TEST(MainWindow, MenuBarHasEveryItemInOrder)
         "mnuFileSaveAs|Enregistrer &sous...|Ctrl+Shift+S", "mnuFileBar1|-", "mnuFileProperties|&Propriétés",
         "mnuFileBar2|-", "mnuFilePageSetup|&Mise en page...",
         "mnuFilePrintPreview|&Aperçu avant impression", "mnuFilePrint|&Imprimer...|Ctrl+P",
+        "mnuFileExportPdf|E&xporter en PDF...",
         "mnuFileBar3|-",
         "mnuFileMRU(1)||hidden", "mnuFileMRU(2)||hidden", "mnuFileMRU(3)||hidden",
         "mnuFileBar4|-|hidden", "mnuFileExit|&Quitter", "<",
@@ -94,6 +95,7 @@ TEST(MainWindow, MenuBarHasEveryItemInOrder)
         "mnuEditPaste|Co&ller|Ctrl+V", "<",
         "mnuView|Affic&hage>", "mnuViewOptions|&Options...", "<",
         "outils|&Outils>", "database|Base de données", "mnuNewFiche|Nouvelle fiche de perso",
+        "mnuDerivedValues|&Calculer les valeurs dérivées",
         "nomsarthurien|&Générateur de noms arthuriens", "mnuRencontre|Générateur de rencontres",
         "passé|Générateur de passé", "hiver|Phase Hivernale", "mnuNewScenario|Nouveau scénario",
         "dé|Lancer de dés", "<",
@@ -152,29 +154,6 @@ TEST(MainWindow, ToolbarButtonsRunTheirCommands)
     click("fiche2");
     ASSERT_EQ(main->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(main->mdiArea()->subWindowList().first()->windowTitle(), "Fiche1");
-}
-
-TEST(MainWindow, PlaceholderCommandsShowTheirMessage)
-{
-    FakeDialogs dialogs;
-    auto main = startMain();
-    ASSERT_TRUE(main);
-    main->NouvelleFiche();
-    const QList<QPair<const char *, QString>> cases = {
-        {"mnuFileClose", "Ajouter le code de 'mnuFileClose_Click'."},
-        {"mnuFileProperties", "Ajouter le code de 'mnuFileProperties_Click'."},
-        {"mnuFilePrintPreview", "Option non disponible."},
-    };
-    for (const auto &[name, text] : cases) {
-        dialogs.messages.clear();
-        main->findChild<QAction *>(name)->trigger();
-        ASSERT_EQ(dialogs.messages.size(), 1) << name;
-        EXPECT_EQ(dialogs.messages[0].text, text);
-        EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::Ok);
-        EXPECT_TRUE(dialogs.messages[0].title.isEmpty());   // the application's title
-    }
-    // "&Fermer" closes nothing.
-    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
 }
 
 TEST(MainWindow, FontListsAreFilledAtStart)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -43,6 +44,10 @@ public:
     // chose to print: the printer then holds the choices (printer, copies, selection or all).
     virtual bool printDialog(QWidget *parent, QPrinter &printer, const QString &title,
                              bool selectionChosen) = 0;
+
+    // The print preview of pages that `paint` draws on the printer it is given (the preview's,
+    // or the one the user prints on from it), under the title given.
+    virtual void printPreview(QWidget *parent, const QString &title, const std::function<void(QPrinter *)> &paint) = 0;
 
     // Shows one of the program's own modal windows (the program's message box) and returns its
     // result code. Tests act on the window instead of running its event loop.

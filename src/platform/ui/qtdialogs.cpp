@@ -9,7 +9,10 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QApplication>
+#include <QPageSize>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -111,6 +114,23 @@ public:
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();
+    }
+
+    void printPreview(QWidget *parent, const QString &title, const std::function<void(QPrinter *)> &paint) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QPrintPreviewDialog dialog(&printer, parent);
+        dialog.setWindowTitle(title);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            paint(target);
+            QApplication::restoreOverrideCursor();
+        });
+        // Large enough to read a page.
+        if (const QWidget *owner = parent ? parent->window() : nullptr)
+            dialog.resize(owner->size().expandedTo(QSize(800, 700)));
+        dialog.exec();
     }
 
     bool printDialog(QWidget *parent, QPrinter &printer, const QString &title, bool selectionChosen) override

@@ -5,6 +5,7 @@
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
 #include "tools/encounters/encounters.h"
+#include "tools/winter/winterwindow.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -401,7 +402,10 @@ tableRencontres::tableRencontres(QWidget *parent) : QDialog(parent, FixedDialog)
 
     connect(button(this, "copie", "Copier", 120, 3870, 1320, 360), &QPushButton::clicked, this,
             &tableRencontres::copieClicked);
-    button(this, "Imprimer", "Imprimer", 1704, 3870, 1320, 360);   // no action of its own
+    // Printed as the history and the winter's events are: the question, then the font of the
+    // settings and the same line wrapping.
+    connect(button(this, "Imprimer", "Imprimer", 1704, 3870, 1320, 360), &QPushButton::clicked, this,
+            [this] { ImprimerTexte(this, QStringLiteral("Impression de la table des rencontres"), table()); });
     connect(button(this, "fermer", "Fermer", 3288, 3870, 1320, 360), &QPushButton::clicked,
             this, &QDialog::close);
     centreOnScreen(this);
