@@ -545,7 +545,7 @@ protected:
     {
         Display::SetUp();
         // The whole sheet in view, as a user would make room for it.
-        designedSize = main->size();
+        sizeBefore = main->size();
         const QSize sheet = Twips::size(8304, 6948);
         main->resize(main->size() + (sheet - main->mdiArea()->viewport()->size()).expandedTo(QSize(0, 0))
                      + QSize(40, 40));
@@ -555,7 +555,7 @@ protected:
     {
         Display::TearDown();
         if (main)
-            main->resize(designedSize);
+            main->resize(sizeBefore);
     }
 
     // Every tab of the sheet in turn, clicked, checked and photographed.
@@ -572,7 +572,7 @@ protected:
         click(tabs->tabBar(), Qt::LeftButton, tabs->tabBar()->tabRect(0).center());
     }
 
-    QSize designedSize;
+    QSize sizeBefore;
 };
 
 TEST_F(SheetDisplay, NewSheetAllTabsColourPictureAndPrint)
