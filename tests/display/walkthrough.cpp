@@ -537,6 +537,21 @@ TEST_F(Display, ArrangementsNeverLeaveADocumentEmpty)
     }
 }
 
+TEST_F(Display, WindowMenuListsTheDocumentsAndActivatesTheOneChosen)
+{
+    QMdiSubWindow *first = newScenario();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(newScenario(), nullptr);
+    ASSERT_NE(active(), first);
+    QMenu *menu = Drive::openMenu(main, "Fe&nêtre");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Drive::visibleTexts(menu).contains("1 " + first->windowTitle())) << texts(menu);
+    checkWindow(menu, QStringLiteral("menu-Fenêtre-with-documents"));
+    menu->close();
+    chooseMenu(main, {"Fe&nêtre", "&1 " + first->windowTitle()});
+    EXPECT_TRUE(Drive::waitFor([&] { return active() == first; }, 2000)) << "the window chosen in the menu is not active";
+}
+
 // --- Character sheets ---
 
 class SheetDisplay : public Display {
