@@ -59,10 +59,13 @@ const char *const Description =
     "Code de sortie : 0 quand chaque fiche a été imprimée, 1 quand une ne l'a pas\n"
     "été, 2 pour une ligne de commande qui ne peut pas être suivie.";
 
+// One line on the output or the error output; flushed, so that the two stay in order when they
+// go to the same place.
 void say(std::FILE *stream, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fputc('\n', stream);
+    std::fflush(stream);
 }
 
 void complain(const QString &text)
