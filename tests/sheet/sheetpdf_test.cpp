@@ -195,6 +195,32 @@ TEST(SheetPdf, APrintedSheetIsOneA4PageWithItsValuesInPlace)
     }
 }
 
+TEST(SheetPdf, AFileOfManySheetsHasAPageEachAndIsWrittenOnlyByClose)
+{
+    REQUIRE_PDFTOTEXT();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("groupe.pdf"));
+    {
+        PdfSurface book(path, PdfSurface::Documents::Many);
+        for (const QString &name : {QStringLiteral("Gauvain"), QStringLiteral("Perceval")})
+            ASSERT_EQ(impression::ImprimerFiche(book, sampleSheet(name), {}), impression::Outcome::Printed);
+        // Let go without close(): nothing is written.
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    PdfSurface book(path, PdfSurface::Documents::Many);
+    EXPECT_FALSE(book.close());   // nothing drawn yet
+    EXPECT_TRUE(book.error().contains(QStringLiteral("aucune page"))) << book.error().toStdString();
+    for (const QString &name : {QStringLiteral("Gauvain"), QStringLiteral("Perceval")})
+        ASSERT_EQ(impression::ImprimerFiche(book, sampleSheet(name), {}), impression::Outcome::Printed);
+    ASSERT_TRUE(book.close()) << book.error().toStdString();
+    const PdfText pdf = readPdfText(path);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    ASSERT_EQ(pdf.pages.size(), 2);
+    expectSheetOnPage(pdf, 0, pdfDevicePrintable(), QStringLiteral("Gauvain"));
+    expectSheetOnPage(pdf, 1, pdfDevicePrintable(), QStringLiteral("Perceval"));
+}
+
 TEST(TorvalePdf, PrintsEachSheetIntoAPdfOfItsName)
 {
     REQUIRE_PDFTOTEXT();
