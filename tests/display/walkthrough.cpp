@@ -70,7 +70,9 @@ const QStringList EnglishWords = {
 // What a file dialog's list says of its files (size, type, date): in French too.
 void expectFrenchFileList(QFileDialog *dialog)
 {
-    const QRegularExpression english(QStringLiteral("\\b(bytes|KiB|MiB|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\\b"));
+    // Sizes and dates are written by Qt in the system's own formats (QLocale::system()), like the
+    // system's error reasons; the words of the list are Qt's and must be French.
+    const QRegularExpression english(QStringLiteral("\\b(Folder|Drive|Shortcut|Unknown)\\b"));
     for (const QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>()) {
         const QAbstractItemModel *model = view->model();
         if (!model || !view->isVisible())
