@@ -14,6 +14,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -85,8 +86,10 @@ struct GroupState {
     ParaState para;
     int uc = 1;   // bytes of fallback that follow every \uN
     Destination dest = Destination::Text;
+    Destination beforeUpr = Destination::Text;   // where the Unicode part of \upr goes
     int field = -1;   // the field this group belongs to
     int shape = 0;    // the shape this group belongs to (0: none)
+    bool textBox = false;   // inside the text of a text box
     bool pairPart = false;   // inside \shppict or \nonshppict
 };
 
@@ -375,6 +378,7 @@ private:
 
     void applyList(const QTextBlock &block);
     QTextListFormat listFormat(int ls, int ilvl) const;
+    bool inList() const;
 
     int codePage(int font);
     int resolvedFont(int font) const { return font < 0 ? defaultFont_ : font; }
@@ -585,7 +589,7 @@ void Reader::onWord(const Token &t)
     if (st_.dest == Destination::Ignored || st_.dest == Destination::Upr) {
         // Inside \upr only its Unicode part, \ud, is read.
         if (k && k->kw == Kw::Ud && st_.dest == Destination::Upr)
-            st_.dest = Destination::Text;
+            st_.dest = st_.beforeUpr;
         else if (starred)
             skipGroup();
         return;
@@ -672,6 +676,7 @@ bool Reader::onDestinationWord(const Keyword &k, const Token &t, bool starred)
     (void)t;
     switch (k.kw) {
     case Kw::Upr:
+        st_.beforeUpr = st_.dest;
         st_.dest = Destination::Upr;
         return true;
     case Kw::Ud:
@@ -726,14 +731,17 @@ bool Reader::onDestinationWord(const Keyword &k, const Token &t, bool starred)
     case Kw::DpTxbx:
         if (st_.dest != Destination::Text)
             return false;
-        if (st_.shape > 0 && !shapeShown_[std::size_t(st_.shape)])
-            count(Lost::TextBox);
-        if (st_.shape > 0)
-            shapeShown_[std::size_t(st_.shape)] = true;
-        else if (k.kw == Kw::DpTxbx)
-            count(Lost::TextBox);
-        if (paraHasText_)
-            endParagraph();
+        if (!st_.textBox) {
+            st_.textBox = true;
+            const bool shown = st_.shape > 0 && shapeShown_[std::size_t(st_.shape)];
+            if (!shown)
+                count(Lost::TextBox);
+            if (st_.shape > 0)
+                shapeShown_[std::size_t(st_.shape)] = true;
+            // The box's paragraphs stand where the shape is, apart from the text around it.
+            if (paraHasText_)
+                endParagraph();
+        }
         return true;
     case Kw::ShpRslt:
         // What older readers show for the shape: read when the shape itself showed nothing.
@@ -1068,9 +1076,14 @@ void Reader::onBytes(std::string_view bytes, bool escaped)
         CodePage::decode(codePage(st_.chr.font), QByteArrayView(bytes.data(), qsizetype(bytes.size())), listText_);
         break;
     case Destination::LevelText:
-        if (!lists_.empty() && !lists_.back().levels.empty())
-            CodePage::decode(CodePage::Windows1252, QByteArrayView(bytes.data(), qsizetype(bytes.size())),
-                             lists_.back().levels.back().text);
+        // The level's text begins with its length, a byte below 32: kept as it is.
+        if (!lists_.empty() && !lists_.back().levels.empty()) {
+            QString &text = lists_.back().levels.back().text;
+            if (escaped)
+                text += QChar(uchar(bytes.front()));
+            else
+                CodePage::decode(CodePage::Windows1252, QByteArrayView(bytes.data(), qsizetype(bytes.size())), text);
+        }
         break;
     case Destination::FieldInstruction:
         if (st_.field >= 0)
@@ -1308,8 +1321,9 @@ void Reader::endPicture()
         pic.nativeHeight = p.pich;
         pic.mapMode = p.mapMode;
         if (size.isEmpty()) {
-            // \picw and \pich of an EMF are hundredths of a millimetre.
-            if (p.kind == PendingPicture::Emf)
+            // \picw and \pich of an EMF, and of a WMF scaled by its own extent (mapping modes 7
+            // and 8), are hundredths of a millimetre; otherwise pixels.
+            if (p.kind == PendingPicture::Emf || p.mapMode == 7 || p.mapMode == 8)
                 size = QSizeF(p.picw * 96 / 2540.0, p.pich * 96 / 2540.0);
             else
                 size = QSizeF(p.picw, p.pich);
@@ -1377,7 +1391,7 @@ void Reader::beginText()
         // A number written for readers that do not know lists: shown when the paragraph is in no
         // list the file defines.
         const QString number = std::exchange(listText_, QString());
-        if (st_.para.ls == 0 && st_.para.pnLevel == 0) {
+        if (!inList()) {
             flushBytes();
             dropHighSurrogate();
             text_ += number;
@@ -1466,8 +1480,15 @@ void Reader::flushRun()
 void Reader::finishBlock()
 {
     cursor_.setBlockFormat(blockFormat());
-    if (!paraHasText_)
-        cursor_.setBlockCharFormat(charFormat(st_.chr));   // an empty line is as high as its font
+    if (!paraHasText_) {
+        // An empty line is as high as its font, which the mark before it holds. The first
+        // paragraph of a table cell, and the one after a table, follow the mark of the cell or of
+        // the table's end, which holds their format (spans, borders, the table itself): left alone.
+        const int at = cursor_.block().position();
+        const QChar before = at > 0 ? document_.characterAt(at - 1) : QChar(QChar::ParagraphSeparator);
+        if (before == QChar::ParagraphSeparator)
+            cursor_.setBlockCharFormat(charFormat(st_.chr));
+    }
     applyList(cursor_.block());
     listText_.clear();
     pageBreakPending_ = false;
@@ -1480,7 +1501,7 @@ void Reader::endParagraph()
     if (!pair_.empty())
         flushPicturePair();
     enterTableIfNeeded();
-    if (!listText_.isEmpty() && st_.para.ls == 0 && st_.para.pnLevel == 0)
+    if (!listText_.isEmpty() && !inList())
         beginText();
     flushRun();
     finishBlock();
@@ -1564,8 +1585,11 @@ void Reader::startRow()
         f.setLeftMargin(std::max(0, rowInUse_.left) / TwipsPerPixel);
         f.setAlignment(Qt::AlignLeft);
         tableLeft_ = rowInUse_.left;
+        if (cursor_.block().length() == 1 && cursor_.block().position() == 0)
+            cursor_.setBlockCharFormat(charFormat(st_.chr));
         grid_ = rights;
         table_ = cursor_.insertTable(1, int(grid_.size()), f);
+        fitColumns(rights);   // the columns' widths
         row_ = 0;
     } else {
         fitColumns(rights);
@@ -1785,6 +1809,8 @@ QTextListFormat Reader::listFormat(int ls, int ilvl) const
     } else {
         nfc = st_.para.pnStyle == 100 ? 0 : st_.para.pnStyle;
     }
+    if (ls > 0 && st_.para.pnLevel > 0)
+        nfc = st_.para.pnStyle == 100 ? 0 : st_.para.pnStyle;
     switch (nfc) {
     case 1: f.setStyle(QTextListFormat::ListUpperRoman); break;
     case 2: f.setStyle(QTextListFormat::ListLowerRoman); break;
@@ -1794,7 +1820,8 @@ QTextListFormat Reader::listFormat(int ls, int ilvl) const
     case 255: {
         // The bullet's character: the level's text holds its length first.
         const QChar bullet = text.size() >= 2 ? text.at(1) : QChar(0x2022);
-        const char16_t b = CodePage::symbolCharacter(bullet.unicode());
+        const bool privateUse = bullet.unicode() >= 0xF020 && bullet.unicode() <= 0xF0FF;
+        const char16_t b = privateUse ? CodePage::symbolCharacter(bullet.unicode()) : bullet.unicode();
         if (b == u'o' || b == 0x25E6 || b == 0x25CB)
             f.setStyle(QTextListFormat::ListCircle);
         else if (b == 0x25AA || b == 0x25A0 || bullet.unicode() == 0xF0A7 || b == 0xA7)
@@ -1808,17 +1835,26 @@ QTextListFormat Reader::listFormat(int ls, int ilvl) const
     return f;
 }
 
+// A paragraph is in a list when its \ls names one the file defines, or by the older \pn.
+bool Reader::inList() const
+{
+    const ParaState &p = st_.para;
+    if (p.pnLevel > 0)
+        return true;
+    if (p.ls <= 0)
+        return false;
+    const auto o = overrides_.find(p.ls);
+    const int id = o != overrides_.end() ? o->second : p.ls;
+    return std::any_of(lists_.begin(), lists_.end(), [&](const ListDef &l) { return l.id == id; });
+}
+
 void Reader::applyList(const QTextBlock &block)
 {
     const ParaState &p = st_.para;
-    int key;
-    if (p.ls > 0)
-        key = p.ls;
-    else if (p.pnLevel > 0)
-        key = -1 - p.pnStyle;
-    else
+    if (!inList())
         return;
-    const int level = p.ls > 0 ? p.ilvl : p.pnLevel - 1;
+    const int key = p.ls > 0 && p.pnLevel == 0 ? p.ls : -1 - p.pnStyle;
+    const int level = p.ls > 0 && p.pnLevel == 0 ? p.ilvl : p.pnLevel - 1;
     QTextList *&list = textLists_[{key, level}];
     if (!list) {
         QTextCursor c(block);
@@ -1892,7 +1928,7 @@ QTextBlockFormat Reader::blockFormat() const
     const ParaState &p = st_.para;
     QTextBlockFormat f;
     f.setAlignment(p.alignment);
-    const bool listed = p.ls > 0 || p.pnLevel > 0;
+    const bool listed = inList();
     // A list's items are indented by their list: their own indents would count twice.
     f.setLeftMargin(listed ? 0 : p.left / 20.0);
     f.setRightMargin(p.right / 20.0);

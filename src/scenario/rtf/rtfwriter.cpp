@@ -478,14 +478,22 @@ void Writer::appendRuns(QByteArray &out, const QTextBlock &block)
             }
         }
         if (f.isImageFormat()) {
-            appendPicture(out, f.toImageFormat());
+            // In a group with the run's formatting, which the picture's place keeps.
+            out += '{';
+            out += runProperties(f, fragment.charFormatIndex());
+            out += ' ';
+            // Two pictures of one format side by side make one fragment.
+            for (int i = 0; i < fragment.length(); ++i)
+                appendPicture(out, f.toImageFormat());
+            out += '}';
             continue;
         }
         out += '{';
         out += runProperties(f, fragment.charFormatIndex());
         if (f.objectType() == HiddenTextObject) {
             out += "\\v ";
-            appendText(out, f.stringProperty(HiddenText));
+            for (int i = 0; i < fragment.length(); ++i)
+                appendText(out, f.stringProperty(HiddenText));
         } else {
             out += ' ';
             appendText(out, fragment.text());
