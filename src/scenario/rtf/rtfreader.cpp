@@ -1564,12 +1564,18 @@ void Reader::startRow()
         rowInUse_.cells.push_back(one);
     }
     // Edges that go back are set just after the one before.
+    // The edges of the row's cells: a cell merged into the one before it (\clmrg) moves that
+    // cell's edge, so that every edge of the grid ends some cell.
     std::vector<int> rights;
     int last = rowInUse_.left;
-    for (CellDef &c : rowInUse_.cells) {
+    for (std::size_t k = 0; k < rowInUse_.cells.size(); ++k) {
+        CellDef &c = rowInUse_.cells[k];
         c.right = std::max(c.right, last + 1);
         last = c.right;
-        rights.push_back(c.right);
+        if (c.merged && k > 0 && !rights.empty())
+            rights.back() = c.right;
+        else
+            rights.push_back(c.right);
     }
     if (!table_) {
         if (paragraphEnded_ && !paraHasText_ && cursor_.block().length() == 1
@@ -1684,13 +1690,7 @@ void Reader::fitColumns(const std::vector<int> &rights)
             break;
         const int i = int(at - grid_.begin());
         if (at == grid_.end()) {
-            table_->appendColumns(1);
-            // The new last column: earlier rows' last cells reach it.
-            for (int r = 0; r < table_->rows(); ++r) {
-                const QTextTableCell last = table_->cellAt(r, i - 1);
-                if (last.row() == r)
-                    table_->mergeCells(r, last.column(), last.rowSpan(), last.columnSpan() + 1);
-            }
+            table_->appendColumns(1);   // earlier rows, shorter, end with an empty cell
         } else {
             // Column i is split: a new column after it, which cells spanning past i already
             // cover; the cells that ended at i take it too.

@@ -394,7 +394,7 @@ void Writer::appendBlockProperties(QByteArray &out, const QTextBlock &block, boo
     const double height = f.lineHeight();
     switch (f.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
-        if (height > 0 && qRound(height) != 100) {
+        if (height > 0) {
             appendNumber(out, "\\sl", qRound(height * 240 / 100));
             out += "\\slmult1";
         }
