@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
@@ -73,8 +74,11 @@ void insertPicture(QTextCursor &cursor, const Picture &picture)
     f.setName(name);
     QSizeF size = picture.size;
     if (size.isEmpty() && !isMetafile(picture.type)) {
-        const QImage image = QImage::fromData(picture.bytes);
-        size = image.size();
+        // Its own size, from its header: the picture is not decoded here.
+        QByteArray bytes = picture.bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        size = QImageReader(&buffer).size();
     }
     if (!size.isEmpty()) {
         f.setWidth(size.width());
@@ -159,8 +163,11 @@ std::optional<Picture> pictureOf(const QTextDocument &document, const QTextImage
         if (!size.isEmpty())
             p.size = size;
     }
-    if (p.size.isEmpty())
-        p.size = QImage::fromData(p.bytes).size();
+    if (p.size.isEmpty()) {
+        QBuffer buffer(&p.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        p.size = QImageReader(&buffer).size();
+    }
     return p;
 }
 

@@ -447,6 +447,7 @@ private:
 
     // lists
     std::vector<ListDef> lists_;
+    std::map<int, std::size_t> listIndex_;   // \listid → its place in lists_
     std::map<int, int> overrides_;   // \ls → \listid
     int overrideListId_ = 0;
     std::map<std::pair<int, int>, QTextList *> textLists_;
@@ -1019,8 +1020,10 @@ void Reader::onListWord(const Keyword &k, const Token &t)
         lists_.emplace_back();
         break;
     case Kw::ListId:
-        if (!lists_.empty())
+        if (!lists_.empty()) {
             lists_.back().id = t.parameter;
+            listIndex_.emplace(t.parameter, lists_.size() - 1);
+        }
         break;
     case Kw::ListLevel:
         if (!lists_.empty() && lists_.back().levels.size() < std::size_t(MaxListLevels))
@@ -1796,15 +1799,13 @@ QTextListFormat Reader::listFormat(int ls, int ilvl) const
     QString text;
     if (ls > 0) {
         const auto o = overrides_.find(ls);
-        const int id = o != overrides_.end() ? o->second : ls;
-        for (const ListDef &l : lists_) {
-            if (l.id != id)
-                continue;
+        const auto found = listIndex_.find(o != overrides_.end() ? o->second : ls);
+        if (found != listIndex_.end()) {
+            const ListDef &l = lists_[found->second];
             if (std::size_t(ilvl) < l.levels.size()) {
                 nfc = l.levels[std::size_t(ilvl)].nfc;
                 text = l.levels[std::size_t(ilvl)].text;
             }
-            break;
         }
     } else {
         nfc = st_.para.pnStyle == 100 ? 0 : st_.para.pnStyle;
@@ -1844,8 +1845,7 @@ bool Reader::inList() const
     if (p.ls <= 0)
         return false;
     const auto o = overrides_.find(p.ls);
-    const int id = o != overrides_.end() ? o->second : p.ls;
-    return std::any_of(lists_.begin(), lists_.end(), [&](const ListDef &l) { return l.id == id; });
+    return listIndex_.count(o != overrides_.end() ? o->second : p.ls) > 0;
 }
 
 void Reader::applyList(const QTextBlock &block)
