@@ -35,9 +35,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for t in $targets; do
   # The RTF writer is fed what the reader reads: both start from the RTF corpus, whose files from
-  # word processors hold pictures and tables past the first few kilobytes.
+  # word processors hold their tables, lists and pictures past the first few kilobytes (their
+  # style sheets come first); 32 KiB keeps nearly all of each, and a run short.
   case $t in rtfwriter) seeds=rtf ;; *) seeds=$t ;; esac
-  case $t in rtf|rtfwriter) max_len=131072 ;; *) max_len=4096 ;; esac
+  case $t in rtf|rtfwriter) max_len=32768 ;; *) max_len=4096 ;; esac
   dict=()
   [ -f "fuzz/$seeds.dict" ] && dict=(-dict="fuzz/$seeds.dict")
   mkdir "$scratch/$t"

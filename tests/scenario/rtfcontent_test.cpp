@@ -328,6 +328,10 @@ TEST(RtfTableTest, TablesBeginAndEndCleanly)
         // two tables apart, a paragraph between
         {R"({\rtf1 x\par\trowd\cellx1000\pard\intbl a\cell\row\pard y\par\trowd\cellx1000\pard\intbl b\cell\row\pard z})",
          "x\na\ny\nb\nz"},
+        // an empty last paragraph begun in a cell is the cell's; one left by \par is not
+        {R"({\rtf1\trowd\cellx1000\cellx2000\pard\intbl a\par\pard\intbl\cell\pard\intbl b\par\cell\row})", "\na\n\nb\n"},
+        // a file cut short in a row
+        {R"({\rtf1\trowd\cellx1000\pard\intbl a\cell\row\trowd\cellx1000\pard\intbl b\par)", "\na\nb\n"},
         // a cell with no row around it, a nested table's cells: text with a tab
         {R"({\rtf1 a\cell b})", "a\tb"},
         {R"({\rtf1\trowd\cellx3000\pard\intbl x\par\itap2 n\nestcell m\nestcell\nestrow\itap1 \cell\row})", "\nx\nn\tm\n"},

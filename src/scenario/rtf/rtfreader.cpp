@@ -444,6 +444,7 @@ private:
     std::vector<int> cellColumn_;   // for each cell of the row's definition, its first column
     int cell_ = 0;               // the cell of the row being filled
     bool cellHasParagraph_ = false;
+    bool pardSinceParagraph_ = false;   // a \pard since the last \par: a paragraph is begun
 
     // lists
     std::vector<ListDef> lists_;
@@ -876,7 +877,10 @@ void Reader::onTextWord(const Keyword &k, const Token &t)
         if (paraHasText_)
             endParagraph();
         break;
-    case Kw::Pard: p = ParaState{}; break;
+    case Kw::Pard:
+        p = ParaState{};
+        pardSinceParagraph_ = true;
+        break;
     case Kw::Ql: p.alignment = Qt::AlignLeft; break;
     case Kw::Qc: p.alignment = Qt::AlignHCenter; break;
     case Kw::Qr: p.alignment = Qt::AlignRight; break;
@@ -1512,6 +1516,7 @@ void Reader::endParagraph()
     paragraphEnded_ = true;
     paraHasText_ = false;
     cellPending_ = false;
+    pardSinceParagraph_ = false;
     if (table_ && row_ >= 0)
         cellHasParagraph_ = true;
 }
@@ -1585,6 +1590,9 @@ void Reader::startRow()
             && cursor_.block().previous().isValid() && !cursor_.currentTable()) {
             // The table follows the paragraph before it, with no empty paragraph between.
             cursor_.deletePreviousChar();
+        } else if (!paragraphEnded_ && cursor_.block().length() == 1 && cursor_.block().position() == 0) {
+            // The file begins with the table: the empty paragraph before it takes the default font.
+            cursor_.setBlockCharFormat(charFormat(CharState{}));
         }
         QTextTableFormat f;
         f.setBorderCollapse(true);
@@ -1594,8 +1602,6 @@ void Reader::startRow()
         f.setLeftMargin(std::max(0, rowInUse_.left) / TwipsPerPixel);
         f.setAlignment(Qt::AlignLeft);
         tableLeft_ = rowInUse_.left;
-        if (cursor_.block().length() == 1 && cursor_.block().position() == 0)
-            cursor_.setBlockCharFormat(charFormat(st_.chr));
         grid_ = rights;
         table_ = cursor_.insertTable(1, int(grid_.size()), f);
         fitColumns(rights);   // the columns' widths
@@ -1739,8 +1745,9 @@ void Reader::endCell()
         startRow();
     }
     flushRun();
-    if (!paraHasText_ && cellHasParagraph_ && cursor_.block().length() == 1) {
-        // A cell whose paragraphs end with \par: no empty paragraph after the last one.
+    if (!paraHasText_ && cellHasParagraph_ && !pardSinceParagraph_ && cursor_.block().length() == 1) {
+        // A cell whose paragraphs end with \par: no empty paragraph after the last one. An
+        // empty paragraph begun with \pard is one of the cell's.
         cursor_.deletePreviousChar();
     } else {
         finishBlock();
@@ -1757,8 +1764,8 @@ void Reader::endRow()
     if (row_ < 0) {
         startRow();
     }
-    if (paraHasText_)
-        endCell();
+    if (paraHasText_ || cellHasParagraph_)
+        endCell();   // a row cut short: its last cell ends here
     // Vertical merges: a \clvmrg cell joins the cell above it.
     for (std::size_t k = 0; k < rowInUse_.cells.size() && k < cellColumn_.size(); ++k) {
         if (!rowInUse_.cells[k].vmerged || row_ == 0)
