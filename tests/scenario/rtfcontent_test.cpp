@@ -565,13 +565,14 @@ TEST(RtfLostTest, WhatAScenarioCannotHoldIsCountedByKind)
 {
     const QByteArray rtf = R"({\rtf1{\header h}{\headerf h}{\footer f}texte{\footnote note}{\*\annotation c}
 {\object\objemb{\*\objdata 0102}{\result rien}}{\object{\*\objdata 01}{\result{\pict\pngblip 89504e470d0a1a0a}}}
-{\field{\*\fldinst PAGE}{\fldrslt 3}}{\field{\*\fldinst HYPERLINK "https://x.org"}{\fldrslt lien}}})";
+{\field{\*\fldinst PAGE}{\fldrslt 3}}{\field{\*\fldinst HYPERLINK "https://x.org"}{\fldrslt lien}}{\pict\macpict 0102}})";
     QTextDocument d;
     const Rtf::ReadOutcome outcome = Rtf::read(rtf, d);
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.lost.join(QLatin1Char('|')).toStdString(),
               "2 en-têtes|1 pied de page|1 note de bas de page ou de fin|1 commentaire|"
-              "1 objet incorporé sans image|1 champ autre qu'un lien (seul son texte affiché est gardé)");
+              "1 objet incorporé sans image|1 image d'un format que le scénario ne lit pas|"
+              "1 champ autre qu'un lien (seul son texte affiché est gardé)");
     EXPECT_EQ(d.toPlainText().toStdString(), "texterien\uFFFC3lien");
     QTextDocument plain;
     EXPECT_TRUE(Rtf::read("{\\rtf1 rien}", plain).lost.isEmpty());

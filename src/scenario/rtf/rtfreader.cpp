@@ -94,7 +94,7 @@ struct GroupState {
 };
 
 // What the file holds that a scenario does not keep: counted, then said.
-enum class Lost : quint8 { Header, Footer, Note, Comment, Object, Field, TextBox, Count };
+enum class Lost : quint8 { Header, Footer, Note, Comment, Object, Picture, Field, TextBox, Count };
 
 enum class Kw : quint8 {
     // document
@@ -335,7 +335,7 @@ private:
     bool takeFallback(Token &t);
 
     void onWord(const Token &t);
-    bool onDestinationWord(const Keyword &k, const Token &t, bool starred);
+    bool onDestinationWord(const Keyword &k);
     void onTextWord(const Keyword &k, const Token &t);
     void onTableWord(const Keyword &k, const Token &t);
     void onPictureWord(const Keyword &k, const Token &t);
@@ -494,6 +494,7 @@ QStringList Reader::lost() const
         {"note de bas de page ou de fin", "notes de bas de page ou de fin"},
         {"commentaire", "commentaires"},
         {"objet incorporé sans image", "objets incorporés sans image"},
+        {"image d'un format que le scénario ne lit pas", "images d'un format que le scénario ne lit pas"},
         {"champ autre qu'un lien (seul son texte affiché est gardé)",
          "champs autres que des liens (seul leur texte affiché est gardé)"},
         {"zone de texte ou forme (son texte est devenu du texte ordinaire)",
@@ -569,9 +570,6 @@ void Reader::endDestination(const GroupState &closing)
         break;
     default: break;
     }
-    if (closing.pairPart && !st_.pairPart && !pair_.empty() && closing.dest != Destination::Picture) {
-        // \nonshppict closes the pair; a \shppict alone is placed at the next text.
-    }
 }
 
 void Reader::skipGroup()
@@ -596,7 +594,7 @@ void Reader::onWord(const Token &t)
             skipGroup();
         return;
     }
-    if (k && onDestinationWord(*k, t, starred))
+    if (k && onDestinationWord(*k))
         return;
     if (starred || (k && (k->kw == Kw::Skip || k->kw == Kw::SkipCounted))) {
         if (k && k->kw == Kw::SkipCounted)
@@ -673,9 +671,8 @@ void Reader::onWord(const Token &t)
 }
 
 // Words that open or steer a destination. Returns true when the word was taken.
-bool Reader::onDestinationWord(const Keyword &k, const Token &t, bool starred)
+bool Reader::onDestinationWord(const Keyword &k)
 {
-    (void)t;
     switch (k.kw) {
     case Kw::Upr:
         st_.beforeUpr = st_.dest;
@@ -817,7 +814,6 @@ bool Reader::onDestinationWord(const Keyword &k, const Token &t, bool starred)
         st_.dest = Destination::LevelText;
         return true;
     default:
-        (void)starred;
         return false;
     }
 }
@@ -1313,8 +1309,10 @@ void Reader::endPicture()
         const QImage image = p.kind == PendingPicture::Dib
                                  ? imageFromDib(p.data)
                                  : imageFromWBitmap(p.data, p.picw, p.pich, p.widthBytes, p.bitsPixel);
-        if (image.isNull())
+        if (image.isNull()) {
+            count(Lost::Picture);
             return;
+        }
         pic = pictureFromImage(image);
         if (size.isEmpty())
             size = image.size();
@@ -1337,7 +1335,8 @@ void Reader::endPicture()
         }
         break;
     default:
-        return;   // pictures of other systems are not shown
+        count(Lost::Picture);   // pictures of other systems (Mac PICT, OS/2) are not shown
+        return;
     }
     size = QSizeF(size.width() * p.scalex / 100.0, size.height() * p.scaley / 100.0);
     if (size.width() < 1 || size.height() < 1 || size.width() > MaxTwips || size.height() > MaxTwips)
