@@ -6,6 +6,7 @@
 
 #include "fuzzing.h"
 
+#include "platform/textfile.h"
 #include "sheet/fdpfile.h"
 
 using Fuzzing::fail;
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (read.complete() != (read.lines.size() == FicheDePerso::Count))
         fail("a colour without 165 values, or 165 values without their colour", shown(read.lines));
     for (const QString &line : read.lines)
-        if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
+        if (TextFile::holdsLineBreak(line))
             fail("a value holds a line break", line);
 
     const QString path = Fuzzing::scratchFile(QStringLiteral("fiche.fdp"));

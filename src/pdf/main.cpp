@@ -88,21 +88,22 @@ std::optional<CommandLine> parse(const QStringList &arguments)
     return line;
 }
 
-// The sheet's picture: its path as written in the sheet, or else a file of the same name beside
-// the sheet (a sheet made on another computer names a folder of that computer).
+// The sheet's picture, where the window finds it too: its path as written in the sheet, or else a
+// file of the same name beside the sheet.
 impression::SheetPicture pictureOf(const FicheDePerso::Record &sheet, const QFileInfo &sheetFile, bool *missing)
 {
-    const QString path = sheet[FicheDePerso::PicturePathNumber];
+    const QStringList candidates =
+        FicheDePerso::pictureCandidates(sheet[FicheDePerso::PicturePathNumber], sheetFile.absoluteFilePath());
     *missing = false;
-    if (path.isEmpty() || path == FicheDePerso::initialText(FicheDePerso::field(FicheDePerso::PicturePathNumber)))
+    if (candidates.isEmpty())
         return {};   // no picture was ever chosen
-    impression::SheetPicture picture = impression::loadPicture(path);
-    if (picture.image.isNull()) {
-        const QString name = path.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
-        picture = impression::loadPicture(sheetFile.dir().filePath(name));
+    for (const QString &path : candidates) {
+        impression::SheetPicture picture = impression::loadPicture(path);
+        if (!picture.image.isNull())
+            return picture;
     }
-    *missing = picture.image.isNull();
-    return picture;
+    *missing = true;
+    return {};
 }
 
 // Reads one sheet and prints it into pdfPath. False, having said why, when it could not be done.

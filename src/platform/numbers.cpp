@@ -16,7 +16,9 @@ double leadingNumber(const QString &text)
     qsizetype digits = 0;
     while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
         ++i, ++digits;
-    if (i < n && text.at(i) == QLatin1Char('.')) {
+    // A decimal comma, as French users type it, reads like a point.
+    const bool comma = i < n && text.at(i) == QLatin1Char(',');
+    if (i < n && (text.at(i) == QLatin1Char('.') || comma)) {
         ++i;
         while (i < n && text.at(i).isDigit() && text.at(i).unicode() < 128)
             ++i, ++digits;
@@ -35,9 +37,25 @@ double leadingNumber(const QString &text)
         if (j > first)
             end = j;
     }
+    QString number = text.mid(start, end - start);
+    if (comma)
+        number.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double value = text.mid(start, end - start).toDouble(&ok);
+    const double value = number.toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0;
+}
+
+std::optional<double> wholeTextNumber(const QString &text)
+{
+    QString t = text.trimmed();
+    // One decimal comma reads like a point; "1,2,5" or "1,5.2" stay no number.
+    if (t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value))   // "inf" and "nan" are no numbers here
+        return std::nullopt;
+    return value;
 }
 
 double roundHalfEven(double value)

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
@@ -125,8 +126,18 @@ QByteArray encode(const QString &text)
     return bytes;
 }
 
-QStringList splitLines(const QString &text)
+QStringList splitLines(const QString &input)
 {
+    // A vertical tab or form feed, the other line breaks Windows-1252 can hold, is no line end
+    // of these files, but the lines read hold no break of any kind: each run becomes a space,
+    // as it would where a text is typed.
+    QString cleaned;
+    const bool otherBreaks = input.contains(QLatin1Char('\v')) || input.contains(QLatin1Char('\f'));
+    if (otherBreaks) {
+        static const QRegularExpression runs(QStringLiteral("[\\v\\f]+"));
+        cleaned = QString(input).replace(runs, QStringLiteral(" "));
+    }
+    const QString &text = otherBreaks ? cleaned : input;
     // Line feeds are found by Qt's vectorised search; a carriage return is looked for only
     // within the line that a line feed ends.
     QStringList lines;
@@ -246,8 +257,65 @@ QString writeBytes(const QString &path, const QByteArray &bytes)
     return {};
 }
 
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool holdsLineBreak(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), isLineBreak);
+}
+
+QString oneLine(const QString &text)
+{
+    if (!holdsLineBreak(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    bool inBreak = false;
+    for (const QChar c : text) {
+        if (isLineBreak(c)) {
+            if (!inBreak)
+                out += QLatin1Char(' ');
+            inBreak = true;
+        } else {
+            out += c;
+            inBreak = false;
+        }
+    }
+    return out;
+}
+
+QString lineBreakRefusal(const QStringList &values, const QString &what)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (!holdsLineBreak(values.at(i)))
+            continue;
+        const QString shown = oneLine(values.at(i));
+        return QStringLiteral("%1 n° %2 (« %3 ») contient un saut de ligne : il se lirait comme plusieurs "
+                              "lignes. Rien n'a été enregistré.")
+            .arg(what)
+            .arg(i + 1)
+            .arg(shown.size() > 40 ? shown.left(40) + QStringLiteral("…") : shown);
+    }
+    return {};
+}
+
 QString writeLines(const QString &path, const QStringList &lines)
 {
+    const QString refusal = lineBreakRefusal(lines, QStringLiteral("La ligne"));
+    if (!refusal.isEmpty())
+        return refusal;
     QString text;
     qsizetype size = 0;
     for (const QString &line : lines)

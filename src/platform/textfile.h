@@ -40,11 +40,23 @@ QString notAPlainFile(const QString &path);
 // A size as the user reads it, in French: "512 octets", "3,5 Mo", "4,0 Go".
 QString describeSize(qint64 bytes);
 
-// Splits decoded text into lines by the rules above.
+// Splits decoded text into lines by the rules above. A run of vertical tabs and form feeds
+// becomes one space, so that no line read holds a line break of any kind.
 QStringList splitLines(const QString &text);
 
+// The rule for every text the program writes one per line (sheet values, events, encounters):
+// each run of line breaks (CR, LF, CR LF, U+2028, U+2029, vertical tab, form feed, NEL) becomes
+// a single space, so that one value stays one line.
+QString oneLine(const QString &text);
+// Whether the text holds any of those line breaks.
+bool holdsLineBreak(const QString &text);
+// Why these values cannot be written one a line, in French, naming the first that holds a line
+// break; empty when none does. `what` names a value ("l'événement", "la valeur").
+QString lineBreakRefusal(const QStringList &values, const QString &what);
+
 // Writes every line followed by CR LF. Returns an empty string on success, otherwise the
-// system's reason; the previous file is then left as it was.
+// system's reason; the previous file is then left as it was. A line that holds a line break
+// would read back as two: nothing is written and the reason says so.
 QString writeLines(const QString &path, const QStringList &lines);
 
 // Windows-1252 through Qt's converter. Bytes the code page leaves undefined (0x81, 0x8D, 0x8F,

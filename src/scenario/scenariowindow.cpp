@@ -15,7 +15,10 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QUrl>
@@ -198,8 +201,24 @@ frmDocument::frmDocument(QWidget *parent) : DocumentWindow(parent)
     rtfText->setLineWrapMode(QTextEdit::FixedPixelWidth);
     rtfText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(rtfText, &QTextEdit::textChanged, this, [this] { ScenChange = true; });
+    // The window's focus is the text box's: typing goes into it as soon as the window opens.
+    setFocusProxy(rtfText);
     resize(Twips::size(3744, 2496));
     layOut();
+}
+
+QSize frmDocument::designedFrameSize() const
+{
+    return Twips::size(3744, 2496);
+}
+
+QSize frmDocument::minimumSizeHint() const
+{
+    const QFontMetrics metrics = rtfText->fontMetrics();
+    const int frame = 2 * rtfText->frameWidth();
+    const QSize box(metrics.averageCharWidth() * 12 + frame + Twips::toPixels(400),
+                    metrics.lineSpacing() * 2 + frame);
+    return box + Twips::size(200, 200);
 }
 
 void frmDocument::resizeEvent(QResizeEvent *event)
@@ -332,10 +351,12 @@ bool frmDocument::Imprimer()
     if (!dialogs().printDialog(this, printer, QStringLiteral("Imprimer"), cursor.hasSelection()))
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (printer.printRange() == QPrinter::Selection && cursor.hasSelection()) {
+    // Text selected beforehand prints alone, whatever range is then chosen in the dialog.
+    if (cursor.hasSelection()) {
         QTextDocument selection;
         selection.setDefaultFont(rtfText->document()->defaultFont());
         QTextCursor(&selection).insertFragment(cursor.selection());
+        Rtf::restorePictureResources(selection);   // the pictures' resources stay with their document
         selection.print(&printer);
     } else {
         rtfText->document()->print(&printer);
@@ -413,4 +434,30 @@ void frmDocument::basculer(const QString &key)
     QTextCharFormat format;
     set(format, !*current);
     rtfText->mergeCurrentCharFormat(format);
+}
+
+// The preview shows, and prints from, the whole text, as « Imprimer » lays it out.
+void frmDocument::imprimerSur(QPrinter &printer)
+{
+    rtfText->document()->print(&printer);
+}
+
+QString frmDocument::exporterPdf(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être créé : %2").arg(path, file.errorString());
+    {
+        QPdfWriter pdf(&file);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(300);
+        pdf.setTitle(windowTitle());
+        pdf.setCreator(QStringLiteral("Torvale"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        rtfText->document()->print(&pdf);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!file.commit())
+        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(path, file.errorString());
+    return {};
 }

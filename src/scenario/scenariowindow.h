@@ -68,6 +68,10 @@ public:
     void Copier() override;
     void Coller() override;
 
+    void imprimerSur(QPrinter &printer) override;
+    QString exporterPdf(const QString &path) override;
+    QString cheminFichier() const override { return isUntitled() ? QString() : windowTitle(); }
+
     // The formatting bar: the font and size chosen from the lists, and the three toggles
     // ("gras", "italic", "souligne"). Without a selection they set the format of the text typed
     // next; a toggle on a selection of mixed formatting changes nothing.
@@ -76,6 +80,12 @@ public:
     void basculer(const QString &key);
 
     ScenarioTextBox *rtfText = nullptr;
+
+    // 3744 × 2496 twips, frame included.
+    QSize designedFrameSize() const override;
+    // Room for a few words on two lines inside the margins, so that no arrangement of the
+    // windows leaves the text box empty.
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,6 +1,9 @@
 #include "sheet/fdpfile.h"
 
+#include "platform/numbers.h"
 #include "platform/textfile.h"
+
+#include <cmath>
 
 #include <QFile>
 
@@ -9,11 +12,29 @@ namespace FdpFile {
 
 std::optional<int> colourFromLine(const QString &line)
 {
-    bool ok = false;
-    const qlonglong n = line.trimmed().toLongLong(&ok);
-    if (!ok || n < 0 || n > 0xFFFFFF)
+    // Written as a plain whole number; read leniently, as other programs and hands write it:
+    // blanks around it, a decimal point or comma, an exponent, or "&H" hexadecimal.
+    const QString t = line.trimmed();
+    double value = 0;
+    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+        QString hex = t.mid(2);
+        if (hex.endsWith(QLatin1Char('&')))
+            hex.chop(1);
+        bool ok = false;
+        const qlonglong n = hex.toLongLong(&ok, 16);
+        if (!ok || hex.isEmpty() || !hex.at(0).isLetterOrNumber())
+            return std::nullopt;
+        value = double(n);
+    } else {
+        const std::optional<double> number = Numbers::wholeTextNumber(t);
+        if (!number)
+            return std::nullopt;
+        value = *number;
+    }
+    const double rounded = std::floor(value + 0.5);
+    if (!(rounded >= 0 && rounded <= 0xFFFFFF))
         return std::nullopt;
-    return int(n);
+    return int(rounded);
 }
 
 ReadResult parse(const QByteArray &bytes)
@@ -24,11 +45,28 @@ ReadResult parse(const QByteArray &bytes)
         lines.resize(FicheDePerso::Count);
     if (lines.size() == FicheDePerso::Count) {
         result.colour = colourFromLine(lines.constLast());
-        if (!result.colour)
-            lines.removeLast();   // not a colour: reading stopped there
+        if (!result.colour) {
+            result.badColourLine = true;
+            result.colourLine = lines.takeLast();   // not a colour: reading stopped there
+        }
     }
     result.lines = std::move(lines);
     return result;
+}
+
+QString ReadResult::shortfall() const
+{
+    if (complete())
+        return {};
+    if (!error.isEmpty())
+        return QStringLiteral("le fichier n'a pas pu être lu (%1)").arg(error);
+    if (badColourLine)
+        return QStringLiteral("sa ligne 165, « %1 », n'est pas un numéro de couleur")
+            .arg(colourLine.left(40));
+    if (lines.isEmpty())
+        return QStringLiteral("le fichier est vide");
+    return lines.size() == 1 ? QStringLiteral("le fichier s'arrête après sa première ligne")
+                             : QStringLiteral("le fichier s'arrête après %1 lignes").arg(lines.size());
 }
 
 ReadResult read(const QString &path)
@@ -83,6 +121,14 @@ QByteArray bytes(const FicheDePerso::Record &record)
 
 QString write(const QString &path, const FicheDePerso::Record &record)
 {
+    // One value a line: a value holding a line break would shift every value after it.
+    QStringList values;
+    values.reserve(FicheDePerso::Count);
+    for (int n = 1; n <= FicheDePerso::Count; ++n)
+        values << record[n];
+    const QString refusal = TextFile::lineBreakRefusal(values, QStringLiteral("La valeur"));
+    if (!refusal.isEmpty())
+        return refusal;
     return TextFile::writeBytes(path, bytes(record));
 }
 

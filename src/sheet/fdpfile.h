@@ -24,8 +24,16 @@ struct ReadResult {
     // The file could not be opened or read (the system's reason); lines is then empty.
     QString error;
 
+    // The file has a 165th line, which is no colour number; its text.
+    bool badColourLine = false;
+    QString colourLine;
+
     // All 165 values were read.
     bool complete() const { return colour.has_value(); }
+    // How many of the 165 values were read.
+    int valuesRead() const { return int(lines.size()) + (colour ? 1 : 0); }
+    // Why not all were read, in French ("le fichier s'arrête après 10 lignes"); empty when all were.
+    QString shortfall() const;
 };
 
 // A sheet holds 165 values of a line each, far less than MaxBytes; a file is never read past it.

@@ -1,5 +1,13 @@
 #include "sheet/fichedeperso.h"
 
+#include "platform/numbers.h"
+#include "platform/textfile.h"
+
+#include <cmath>
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -259,10 +267,59 @@ QColor colourFromNumber(int number)
 
 QString withoutLineBreaks(const QString &text)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    return QString(text).replace(lineBreaks, QStringLiteral(" "));
+    return TextFile::oneLine(text);
+}
+
+QStringList pictureCandidates(const QString &stored, const QString &sheetPath)
+{
+    if (stored.isEmpty() || stored == initialText(field(PicturePathNumber)))
+        return {};   // no picture was ever chosen
+    QStringList candidates{stored};
+    // The name after the last separator of either system: a path written on Windows keeps
+    // its backslashes.
+    const QString name = stored.section(QLatin1Char('/'), -1).section(QLatin1Char('\\'), -1);
+    const QFileInfo sheet(sheetPath);
+    if (!name.isEmpty() && !sheetPath.isEmpty() && sheet.isAbsolute()) {
+        const QString beside = sheet.dir().filePath(name);
+        if (beside != stored)
+            candidates << beside;
+    }
+    return candidates;
+}
+
+}  // namespace FicheDePerso
+
+namespace FicheDePerso {
+
+DerivedResult valeursDerivees(const QString &taille, const QString &dexterite, const QString &force,
+                              const QString &constitution)
+{
+    DerivedResult result;
+    const auto read = [&](const QString &text, const QString &name) {
+        // A characteristic is a few digits; a number beyond a billion is no characteristic.
+        std::optional<double> n = Numbers::wholeTextNumber(text);
+        if (n && std::abs(*n) > 1e9)
+            n.reset();
+        if (!n)
+            result.notNumbers << name;
+        return n.value_or(0);
+    };
+    const double tai = read(taille, QStringLiteral("Taille"));
+    const double dex = read(dexterite, QStringLiteral("Dextérité"));
+    const double forc = read(force, QStringLiteral("Force"));
+    const double con = read(constitution, QStringLiteral("Constitution"));
+    if (!result.notNumbers.isEmpty())
+        return result;
+    const auto whole = [](double x) { return QString::number(static_cast<qint64>(std::floor(x + 0.5))); };
+    const double hitPoints = tai + con;
+    result.values = {
+        {QStringLiteral("Text14(5)"), QStringLiteral("Dégâts"), whole((forc + tai) / 6)},
+        {QStringLiteral("Text14(7)"), QStringLiteral("Rythme de guérison"), whole((forc + con) / 10)},
+        {QStringLiteral("Text14(8)"), QStringLiteral("Vitesse"), whole((forc + dex) / 10)},
+        {QStringLiteral("Text14(9)"), QStringLiteral("Points de Vie Totaux"), whole(hitPoints)},
+        {QStringLiteral("Text14(10)"), QStringLiteral("Inconscience"), whole(hitPoints / 4)},
+    };
+    return result;
 }
 
 }  // namespace FicheDePerso

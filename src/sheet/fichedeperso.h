@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -68,7 +70,37 @@ int colourNumber(const QColor &colour);
 QColor colourFromNumber(int number);
 
 // A value never holds a line break, since the sheet file has one value per line: each run of
-// CR and LF characters becomes one space ("a\r\n\r\nb" gives "a b", "a\n" gives "a ").
+// line breaks becomes one space ("a\r\n\r\nb" gives "a b", "a\n" gives "a "), by the rule of
+// every line-based file (TextFile::oneLine).
 QString withoutLineBreaks(const QString &text);
+
+// Where a sheet's picture is looked for, in order: the path stored in the sheet, then a file of
+// the same name beside the sheet's file (a sheet copied from another computer with its picture
+// names a folder of that computer). Empty when no picture was ever chosen. sheetPath is the
+// sheet file's full path, or empty for a sheet without a file.
+QStringList pictureCandidates(const QString &stored, const QString &sheetPath);
+
+}  // namespace FicheDePerso
+
+namespace FicheDePerso {
+
+// The values the sheet derives from the characteristics, as its own labels give them:
+// Dégâts (FOR+TAI)/6, Rythme de guérison (FOR+CON)/10, Vitesse (FOR+DEX)/10, Points de Vie
+// Totaux TAI+CON and Inconscience PdV/4, each rounded to the nearest whole number, halves up.
+struct Derived {
+    QString objectName;   // the box it fills: Text14(5), Text14(7) … Text14(10)
+    QString label;        // its name on the sheet
+    QString value;
+};
+struct DerivedResult {
+    QList<Derived> values;
+    // The characteristics that are no number, by their names on the sheet; nothing is derived
+    // while one is.
+    QStringList notNumbers;
+};
+// From the texts of Taille, Dextérité, Force and Constitution (Text14(0) … (3)); a decimal comma
+// reads like a point.
+DerivedResult valeursDerivees(const QString &taille, const QString &dexterite, const QString &force,
+                              const QString &constitution);
 
 }  // namespace FicheDePerso

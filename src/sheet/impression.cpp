@@ -306,7 +306,9 @@ void drawColumn(PrinterSurface &page, std::span<const Row> rows)
 // `count` values, the first held by `first` and the others following it in the sheet's order,
 // one a row 5 units apart from y. Each is printed at x plus the width, in the value font, of the
 // row's part of `measured` ("a|b|c"; a single part serves every row), or of the value that
-// `after` and the values following it hold on the same rows (a name printed just before).
+// `after` and the values following it hold on the same rows (a name printed just before), then
+// `gap` units: a value printed after a name keeps the distance the printed rows above it keep
+// between their label and their value, so that « Orientation » and « 4 » do not run together.
 struct ValueRows {
     const char *first;
     int count = 1;
@@ -315,6 +317,7 @@ struct ValueRows {
     const char *measured = "";
     double size = LabelSize;
     const char *after = nullptr;
+    double gap = 0;
 };
 
 constexpr ValueRows ValuesColumn1[] = {
@@ -353,13 +356,13 @@ constexpr ValueRows ValuesColumn2[] = {
     {"Text33(21)", 1, 205, 91, "Religion (" SKILL_BLANK ")(2)"},
     {"Text33(22)", 4, 210, 90, "Romance(2)|Séduction(3)|Tournois(5)|Vigilance(5)"},
     {"Text48", 3, 230, 87},                                   // names of further skills
-    {.first = "Text33(26)", .count = 3, .y = 230, .x = 87, .after = "Text48"},
+    {.first = "Text33(26)", .count = 3, .y = 230, .x = 87, .after = "Text48", .gap = 3},
     {"Text96", 2, 254, 90, "Nom|Age"},
     {"Text98", 3, 264, 90, "Premiers Soins(6)|Bataille(1)|Equitation(6)"},
     {"Text101", 1, 280, 87},
-    {.first = "Text102", .y = 280, .x = 87, .after = "Text101"},
+    {.first = "Text102", .y = 280, .x = 87, .after = "Text101", .gap = 3},
     {"Text103", 1, 285, 87},
-    {.first = "Text104", .y = 285, .x = 87, .after = "Text103"},
+    {.first = "Text104", .y = 285, .x = 87, .after = "Text103", .gap = 3},
 };
 
 constexpr ValueRows ValueGlory[] = {
@@ -372,7 +375,7 @@ constexpr ValueRows ValuesColumn3[] = {
     {"Text68", 2, 133, 144, "Bataille(10)|Equitation(10)"},
     {"Text70(0)", 4, 149, 144, "Epée(10)|Lance(10)|Lance de fantassin(6)|Dague(5)"},
     {"Text74", 6, 170, 142},                                  // names of further weapons
-    {.first = "Text70(4)", .count = 6, .y = 170, .x = 142, .after = "Text74"},
+    {.first = "Text70(4)", .count = 6, .y = 170, .x = 142, .after = "Text74", .gap = 2},
     {"Text31", 1, 212, 144, "Victoires"},
     {"Text32", 1, 212, 177, "Défaites"},
     {"Text105(0)", 1, 234, 144, "Type"},
@@ -412,7 +415,7 @@ void printValues(PrinterSurface &page, const FicheDePerso::Record &sheet, std::s
             page.setFontSize(rows.size);
             double x = rows.x;
             if (rows.after)
-                x += page.textWidth(sheet[numberOf(rows.after) + i]);
+                x += page.textWidth(sheet[numberOf(rows.after) + i]) + rows.gap;
             else
                 x += page.textWidth(measured.at(i));
             page.setCurrentPoint(x, rows.y + i * RowStep);

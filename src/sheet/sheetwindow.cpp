@@ -1,8 +1,11 @@
 #include "sheet/sheetwindow.h"
 
+#include "platform/textfile.h"
+
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/printing.h"
+#include "platform/ui/singleline.h"
 #include "shell/pictures.h"
 #include "sheet/picturefit.h"
 
@@ -224,21 +227,6 @@ QFont sheetFont(double points)
     return font;
 }
 
-// The text of a box holds no line break, however it arrives: typed, pasted, dropped or set.
-class SingleLineValidator final : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &pos) const override
-    {
-        if (input.contains(QLatin1Char('\r')) || input.contains(QLatin1Char('\n'))) {
-            pos = int(FicheDePerso::withoutLineBreaks(input.left(pos)).size());
-            input = FicheDePerso::withoutLineBreaks(input);
-        }
-        return Acceptable;
-    }
-};
-
 // A frame drawn as on a paper form: a thin rectangle with the caption on its top line.
 class FormFrame final : public QGroupBox {
 public:
@@ -364,9 +352,14 @@ void fdpForm1::buildBoxes(const QList<QWidget *> &frames)
             auto *edit = new QLineEdit(FicheDePerso::initialText(f), frames[rows.frame]);
             edit->setObjectName(FicheDePerso::objectName(f));
             edit->setGeometry(boxRect(rows, row));
-            edit->setValidator(new SingleLineValidator(edit));
+            keepOnOneLine(edit);
             if (f.maxLength > 0)
                 edit->setMaxLength(f.maxLength);
+            // A longer value read from a file is kept whole, but typing never goes past the
+            // limit: once the user edits, the room left shrinks back to what the box holds.
+            const int limit = f.maxLength > 0 ? f.maxLength : 32767;
+            connect(edit, &QLineEdit::textEdited, edit,
+                    [edit, limit] { edit->setMaxLength(std::max(limit, int(edit->text().size()))); });
             if (rows.style == Style::Large) {
                 edit->setFont(sheetFont(LargePoints));
                 edit->setAlignment(Qt::AlignCenter);
@@ -380,7 +373,10 @@ void fdpForm1::buildBoxes(const QList<QWidget *> &frames)
         connect(edit, &QLineEdit::textChanged, this, &fdpForm1::markChanged);
     // Text1 shows the name (Text3(0)); any change in the personal data refreshes it.
     for (int number = 2; number <= 11; ++number)
-        connect(box(number), &QLineEdit::textChanged, this, [this] { Text1->setText(box(2)->text()); });
+        connect(box(number), &QLineEdit::textChanged, this, [this] {
+            Text1->setText(box(2)->text());
+            Text1->setCursorPosition(0);   // a long name shows its beginning
+        });
 }
 
 namespace {
@@ -531,6 +527,8 @@ bool fdpForm1::setValue(int number, const QString &text)
         const int limit = FicheDePerso::field(number).maxLength;
         edit->setMaxLength(std::max(limit > 0 ? limit : DefaultMaxLength, int(line.size())));
         edit->setText(line);
+        // A value wider than its box shows its beginning, as one typed and read back would.
+        edit->setCursorPosition(0);
         return true;
     }
     case FicheDePerso::Kind::PicturePath:
@@ -542,6 +540,8 @@ bool fdpForm1::setValue(int number, const QString &text)
             Policefiche->setCurrentIndex(i);
         else
             Policefiche->setEditText(line);
+        if (QLineEdit *edit = Policefiche->lineEdit())
+            edit->setCursorPosition(0);
         return true;
     }
     case FicheDePerso::Kind::Colour: {
@@ -597,6 +597,11 @@ void fdpForm1::setFilePath(const QString &path)
     Label6->setText(path);
 }
 
+void fdpForm1::setSuggestedFile(const QString &path)
+{
+    suggestedFile_ = path;
+}
+
 // The dialog opens on the button's colour; a cancel leaves the button as it is.
 void fdpForm1::couleurClicked()
 {
@@ -630,14 +635,18 @@ void fdpForm1::Command1Clicked()
 
 void fdpForm1::ChargerImageFiche()
 {
-    QPixmap picture;
-    if (!picture.load(value(FicheDePerso::PicturePathNumber))) {
-        hidePicture();
-        return;
+    const QString sheetFile = isUntitled() ? suggestedFile_ : filePath();
+    for (const QString &path : FicheDePerso::pictureCandidates(value(FicheDePerso::PicturePathNumber),
+                                                               QFileInfo(sheetFile).isAbsolute() ? sheetFile : QString())) {
+        QPixmap picture;
+        if (picture.load(path)) {
+            Picture1->setPixmap(picture);
+            Picture1->resize(picture.size());
+            AjusterImage();
+            return;
+        }
     }
-    Picture1->setPixmap(picture);
-    Picture1->resize(picture.size());
-    AjusterImage();
+    hidePicture();
 }
 
 void fdpForm1::setPicturePath(const QString &path)
@@ -694,6 +703,20 @@ bool fdpForm1::Imprimer()
     return false;
 }
 
+void fdpForm1::imprimerSur(QPrinter &printer)
+{
+    const std::unique_ptr<PrinterSurface> page = printing().onPrinter(printer);
+    impression::ImprimerFiche(*page, record(), printedPicture());
+}
+
+QString fdpForm1::exporterPdf(const QString &path)
+{
+    const std::unique_ptr<PrinterSurface> page = printing().pdfFile(path);
+    if (impression::ImprimerFiche(*page, record(), printedPicture()) == impression::Outcome::Printed)
+        return {};
+    return page->error().isEmpty() ? QStringLiteral("La page de la fiche n'a pas pu être écrite.") : page->error();
+}
+
 bool fdpForm1::isUntitled() const
 {
     return windowTitle().startsWith(QLatin1String("Fiche"), Qt::CaseSensitive);
@@ -724,6 +747,7 @@ bool fdpForm1::EnregistrerSous()
     Dialogs::FileRequest request;
     request.filter = FdpFile::DialogFilter;
     request.defaultSuffix = FdpFile::Extension;
+    request.fileName = suggestedFile_;
     const std::optional<QString> path = dialogs().saveFile(this, request);
     if (!path || !EcrireFiche(*path))
         return false;

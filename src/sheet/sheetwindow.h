@@ -58,6 +58,13 @@ public:
     QString filePath() const;
     void setFilePath(const QString &path);
 
+    void imprimerSur(QPrinter &printer) override;
+    QString exporterPdf(const QString &path) override;
+    QString cheminFichier() const override { return isUntitled() ? QString() : filePath(); }
+    // Where Save As proposes to write, folder and name (a sheet that was not read whole opens
+    // untitled, and its Save As starts from the file it came from); empty for none.
+    void setSuggestedFile(const QString &path);
+
     // A sheet counts as never saved while its caption begins with "Fiche" (capitals included):
     // every new sheet, and a sheet read from a file whose name begins so.
     bool isUntitled() const;
@@ -121,4 +128,5 @@ private:
     QLabel *Image1 = nullptr;
     QFrame *Shape1 = nullptr;
     QColor inkColour_ = Qt::black;
+    QString suggestedFile_;
 };

@@ -4,11 +4,36 @@
 #include "shell/module1.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 namespace Application {
+
+namespace {
+
+// Texts of Qt's file dialogs that its French translation lacks.
+class MissingFrenchTexts final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const QHash<QByteArray, QString> texts = {
+            {"Drive", QStringLiteral("Lecteur")},       {"File Folder", QStringLiteral("Dossier")},
+            {"Folder", QStringLiteral("Dossier")},      {"Alias", QStringLiteral("Alias")},
+            {"Shortcut", QStringLiteral("Raccourci")},  {"Unknown", QStringLiteral("Inconnu")},
+        };
+        return texts.value(QByteArray(source));
+    }
+};
+
+}  // namespace
 
 bool installFrenchTranslation(QApplication &app)
 {
@@ -26,6 +51,8 @@ bool installFrenchTranslation(QApplication &app)
         return false;
     }
     QApplication::installTranslator(loaded);
+    // Installed last, asked first: it answers only for the texts Qt's translation lacks.
+    QApplication::installTranslator(new MissingFrenchTexts(&app));
     translator = loaded;
     return true;
 }

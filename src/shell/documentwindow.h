@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPrinter;
+
 // A document held by the main window as a child window: a character sheet or a scenario.
 // Its kind routes the main window's document commands (Save, Print, Cut, Copy, Paste,
 // formatting): the main window sets its value `fenetre` to the kind of the window activated last.
@@ -28,9 +30,27 @@ public:
     // The save that runs when the closing question is answered "&Oui".
     bool EnregistrerDocument() { return Enregistrer(); }
 
+    // Asks, in the program's own message box, whether the changes are to be saved (the closing
+    // question), and saves on "&Oui". True when the changes are safe to drop or were saved:
+    // the document was not changed, or the answer was "&Non", or "&Oui" and the save succeeded.
+    // "&Annuler", the box's close button and a failed or cancelled save give false.
+    bool maybeSave();
+
     // Print: a sheet prints at once on the default printer, a scenario asks with the print
     // dialog first. True when the document was printed.
     virtual bool Imprimer() { return false; }
+
+    // The size its window opens at, frame and title bar included; an invalid size lets the
+    // window take the size its contents ask for.
+    virtual QSize designedFrameSize() const { return {}; }
+
+    // Draws the printout on a printer the user chose (the print preview's, or the printer chosen
+    // from it), with the same code as Imprimer.
+    virtual void imprimerSur(QPrinter &printer) = 0;
+    // Writes the printout into a PDF file, atomically: an empty string, or why not (French).
+    virtual QString exporterPdf(const QString &path) = 0;
+    // The file the document was read from or last saved to; empty while it has none.
+    virtual QString cheminFichier() const = 0;
 
     // Edit and formatting commands; a kind of document that has none does nothing.
     virtual void Couper() {}

@@ -5,11 +5,13 @@
 #include "platform/ui/dialogs.h"
 #include "shell/aboutwindow.h"
 #include "shell/optionswindow.h"
+#include "shell/propertieswindow.h"
 #include "shell/pictures.h"
 #include "shell/statusclock.h"
 #include "shell/windowarrangement.h"
 #include "scenario/scenariowindow.h"
 #include "sheet/fdpfile.h"
+#include "sheet/fichedeperso.h"
 #include "sheet/sheetwindow.h"
 #include "tools/database/databasewindow.h"
 #include "tools/dice/dicewindow.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -96,14 +99,15 @@ const MenuRow MenuTable[] = {
     {"mnuOpenScenario", "Scénario", "mnuFileOpen"},
     {"mnuFileClose", "&Fermer", "mnuFile"},
     {"mnuFileBar0", "-", "mnuFile"},
-    {"mnuFileSave", "&Enregistrer", "mnuFile"},
-    {"mnuFileSaveAs", "Enregistrer &sous...", "mnuFile"},
+    {"mnuFileSave", "&Enregistrer", "mnuFile", "Ctrl+S"},
+    {"mnuFileSaveAs", "Enregistrer &sous...", "mnuFile", "Ctrl+Shift+S"},
     {"mnuFileBar1", "-", "mnuFile"},
     {"mnuFileProperties", "&Propriétés", "mnuFile"},
     {"mnuFileBar2", "-", "mnuFile"},
     {"mnuFilePageSetup", "&Mise en page...", "mnuFile"},
     {"mnuFilePrintPreview", "&Aperçu avant impression", "mnuFile"},
-    {"mnuFilePrint", "&Imprimer...", "mnuFile"},
+    {"mnuFilePrint", "&Imprimer...", "mnuFile", "Ctrl+P"},
+    {"mnuFileExportPdf", "E&xporter en PDF...", "mnuFile"},
     {"mnuFileBar3", "-", "mnuFile"},
     {"mnuFileMRU(1)", "", "mnuFile", "", true},
     {"mnuFileMRU(2)", "", "mnuFile", "", true},
@@ -119,6 +123,7 @@ const MenuRow MenuTable[] = {
     {"outils", "&Outils", ""},
     {"database", "Base de données", "outils"},
     {"mnuNewFiche", "Nouvelle fiche de perso", "outils"},
+    {"mnuDerivedValues", "&Calculer les valeurs dérivées", "outils"},
     {"nomsarthurien", "&Générateur de noms arthuriens", "outils"},
     {"mnuRencontre", "Générateur de rencontres", "outils"},
     {"passé", "Générateur de passé", "outils"},
@@ -162,7 +167,33 @@ const ToolRow ToolTable[] = {
     {"Aide", "Help", "Aide"},
 };
 
-const char *const FormatKeys[] = {"gras", "italic", "souligne"};
+// The formatting buttons and their keys: the French Ctrl+G for « gras », and Ctrl+B as well.
+struct FormatRow {
+    const char *key;
+    QKeySequence::StandardKey standard;
+    const char *french;
+};
+const FormatRow FormatTable[] = {
+    {"gras", QKeySequence::Bold, "Ctrl+G"},
+    {"italic", QKeySequence::Italic, ""},
+    {"souligne", QKeySequence::Underline, ""},
+};
+
+// A document's window frame: it opens at the size its document was designed for, and the
+// cascade gives it that size again.
+class DocumentSubWindow : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+    QSize sizeHint() const override
+    {
+        const auto *document = qobject_cast<const DocumentWindow *>(widget());
+        const QSize designed = document ? document->designedFrameSize() : QSize();
+        if (!designed.isValid())
+            return QMdiSubWindow::sizeHint();
+        return designed.expandedTo(minimumSizeHint());
+    }
+};
 
 }  // namespace
 
@@ -187,6 +218,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     createFormatBar();
     createStatusBar();
     resize(Twips::size(8148, 6120));
+    afficherFichiersRecents();
 }
 
 frmMain::~frmMain()
@@ -219,13 +251,17 @@ void frmMain::createActions()
         {"mnuScenario", [this] { NouveauScenario(); }},
         {"mnuOpenFiche", [this] { LireFiche(); }},
         {"mnuOpenScenario", [this] { OuvrirScenario(); }},
-        {"mnuFileClose", placeholder(QStringLiteral("Ajouter le code de 'mnuFileClose_Click'."))},
+        {"mnuFileClose", [this] { Fermer(); }},
         {"mnuFileSave", [this] { Enregistrer(); }},
         {"mnuFileSaveAs", [this] { EnregistrerSous(); }},
-        {"mnuFileProperties", placeholder(QStringLiteral("Ajouter le code de 'mnuFileProperties_Click'."))},
+        {"mnuFileProperties", [this] { AfficherProprietes(); }},
         {"mnuFilePageSetup", [this] { MiseEnPage(); }},
-        {"mnuFilePrintPreview", placeholder(QStringLiteral("Option non disponible."))},
+        {"mnuFilePrintPreview", [this] { ApercuAvantImpression(); }},
         {"mnuFilePrint", [this] { Imprimer(); }},
+        {"mnuFileExportPdf", [this] { ExporterPdf(); }},
+        {"mnuFileMRU(1)", [this] { ouvrirFichierRecent(0); }},
+        {"mnuFileMRU(2)", [this] { ouvrirFichierRecent(1); }},
+        {"mnuFileMRU(3)", [this] { ouvrirFichierRecent(2); }},
         {"mnuFileExit", [this] { close(); }},
         {"mnuEditCut", [this] { Couper(); }},
         {"mnuEditCopy", [this] { Copier(); }},
@@ -233,6 +269,7 @@ void frmMain::createActions()
         {"mnuViewOptions", [this] { AfficherOptions(); }},
         {"database", [this] { AfficherBaseDonnees(); }},
         {"mnuNewFiche", [this] { NouvelleFiche(); }},
+        {"mnuDerivedValues", [this] { CalculerValeursDerivees(); }},
         {"nomsarthurien", [this] { AfficherGenerateurNoms(); }},
         {"mnuRencontre", [this] { AfficherRencontres(); }},
         {"passé", [this] { AfficherPasse(); }},
@@ -353,10 +390,16 @@ void frmMain::createFormatBar()
     connect(Combo2, &QComboBox::activated, this, [this] { ChoisirPolice(); });
     connect(Combo1, &QComboBox::activated, this, [this] { ChoisirTaille(); });
 
-    for (const char *key : FormatKeys) {
-        QAction *a = bar->addAction(icon(QString::fromLatin1(key)), QString());
-        a->setObjectName(QString::fromLatin1(key));
-        connect(a, &QAction::triggered, this, [this, key] { Formater(QString::fromLatin1(key)); });
+    for (const FormatRow &row : FormatTable) {
+        const QString key = QString::fromLatin1(row.key);
+        QAction *a = bar->addAction(icon(key), QString());
+        a->setObjectName(key);
+        QList<QKeySequence> keys;
+        if (*row.french)
+            keys << QKeySequence(QString::fromLatin1(row.french));
+        keys << QKeySequence::keyBindings(row.standard);
+        a->setShortcuts(keys);
+        connect(a, &QAction::triggered, this, [this, key] { Formater(key); });
     }
 }
 
@@ -366,6 +409,12 @@ void frmMain::createStatusBar()
     statusBar()->addWidget(new StatusTextPanel(QStringLiteral("État"), statusBar()), 1);
     statusBar()->addPermanentWidget(new StatusClock(StatusClock::Date, statusBar()));
     statusBar()->addPermanentWidget(new StatusClock(StatusClock::Time, statusBar()));
+}
+
+QMenu *frmMain::createPopupMenu()
+{
+    // The toolbars cannot be hidden: no menu on a right click.
+    return nullptr;
 }
 
 QStringList frmMain::fontNames() const
@@ -438,12 +487,22 @@ void frmMain::addDocument(DocumentWindow *document, const QString &caption, cons
 {
     document->setWindowTitle(caption);
     document->setWindowIcon(icon(iconKey));
-    QMdiSubWindow *window = mdiArea_->addSubWindow(document, flags);
+    auto *window = new DocumentSubWindow(nullptr, flags);
+    window->setWidget(document);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    mdiArea_->addSubWindow(window, flags);
     document->show();
+    // A document designed at a size opens at it, or as near as the workspace allows.
+    const QSize designed = document->designedFrameSize();
+    if (designed.isValid()) {
+        const QSize room = mdiArea_->viewport()->size();
+        window->resize(designed.boundedTo(room.isEmpty() ? designed : room)
+                           .expandedTo(window->minimumSizeHint()));
+    }
     // A window larger than the workspace starts at its top-left corner, not beyond it.
     window->move(std::max(0, window->x()), std::max(0, window->y()));
     mdiArea_->setActiveSubWindow(window);
+    document->setFocus();
 }
 
 fdpForm1 *frmMain::NouvelleFiche()
@@ -478,10 +537,30 @@ void frmMain::LireFiche()
 
 fdpForm1 *frmMain::ouvrirFiche(const QString &path)
 {
+    const FdpFile::ReadResult read = FdpFile::read(path);
     fdpForm1 *sheet = NouvelleFiche();
-    sheet->setWindowTitle(QFileInfo(path).fileName());
-    sheet->setFilePath(path);
-    sheet->chargerFichier(FdpFile::read(path));
+    if (read.complete()) {
+        sheet->setWindowTitle(QFileInfo(path).fileName());
+        sheet->setFilePath(path);
+        sheet->chargerFichier(read);
+        noterFichierRecent(path);
+        return sheet;
+    }
+    // A sheet not read whole opens untitled with what was read, so that « Enregistrer » asks
+    // where to write instead of replacing the file with a sheet it does not wholly hold.
+    sheet->setSuggestedFile(path);
+    sheet->chargerFichier(read);
+    dialogs().message(this,
+                      QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être lu en entier : %2 des 165 valeurs "
+                                     "de la fiche ont été lues, car %3.\r\n"
+                                     "La fiche s'ouvre sans nom (%4), avec ce qui a été lu, pour que le fichier ne "
+                                     "soit pas remplacé sans que vous le demandiez : «\u00a0Enregistrer\u00a0» "
+                                     "demandera où l'enregistrer.")
+                          .arg(QDir::toNativeSeparators(path))
+                          .arg(read.valuesRead())
+                          .arg(read.shortfall(), sheet->windowTitle()),
+                      QStringLiteral("Fiche lue en partie"), Dialogs::Icon::Warning, Dialogs::Buttons::Ok,
+                      Dialogs::Answer::Ok);
     return sheet;
 }
 
@@ -492,22 +571,13 @@ void frmMain::ouvrirFichiers(const QStringList &paths)
         const QString path = QFileInfo(given).absoluteFilePath();
         if (QFileInfo(path).suffix().compare(FdpFile::Extension, Qt::CaseInsensitive) != 0) {
             frmDocument *scenario = NouveauScenario();
-            if (!scenario->ouvrir(path))
+            if (scenario->ouvrir(path))
+                noterFichierRecent(path);
+            else
                 scenario->parentWidget()->close();   // the empty scenario of a file not read
             continue;
         }
-        QFile file(path);
-        const bool folder = QFileInfo(path).isDir();
-        if (folder || !file.open(QIODevice::ReadOnly)) {
-            const QString reason = folder ? QStringLiteral("c'est un dossier.") : file.errorString();
-            dialogs().message(this,
-                              QStringLiteral("Le fichier « ") + path + QStringLiteral(" » n'a pas pu être ouvert.\r\n")
-                                  + reason,
-                              QStringLiteral("Erreur lors de l'ouverture"), Dialogs::Icon::Critical,
-                              Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
-            continue;
-        }
-        file.close();
+        // A sheet opens by the same rule as from the menu.
         ouvrirFiche(path);
     }
 }
@@ -517,18 +587,28 @@ void frmMain::ouvrirFichiers(const QStringList &paths)
 // sheet is active.
 void frmMain::OuvrirScenario()
 {
+    // The file replaces the active scenario's text: changes not saved are asked about first.
+    if (auto *active = qobject_cast<frmDocument *>(activeDocument()); active && !active->maybeSave())
+        return;
     if (mdiArea_->subWindowList().isEmpty())
         NouveauScenario();
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Ouvrir");
     request.filter = QStringLiteral("Tous les fichiers (*.*)|*.*");
     const std::optional<QString> path = dialogs().openFile(this, request);
-    if (!path)
-        return;
+    if (path)
+        chargerScenario(*path);
+}
+
+bool frmMain::chargerScenario(const QString &path)
+{
     frmDocument *scenario = qobject_cast<frmDocument *>(activeDocument());
     if (!scenario)
         scenario = NouveauScenario();
-    scenario->ouvrir(*path);
+    if (!scenario->ouvrir(path))
+        return false;
+    noterFichierRecent(path);
+    return true;
 }
 
 frmDocument *frmMain::activeScenario() const
@@ -615,13 +695,180 @@ DocumentWindow *frmMain::documentFor(std::initializer_list<DocumentWindow::Kind>
 void frmMain::Enregistrer()
 {
     if (DocumentWindow *document = documentFor({DocumentWindow::Scenario, DocumentWindow::Sheet}))
-        document->Enregistrer();
+        if (document->Enregistrer())
+            noterFichierRecent(document->cheminFichier());
 }
 
 void frmMain::EnregistrerSous()
 {
     if (DocumentWindow *document = documentFor({DocumentWindow::Scenario, DocumentWindow::Sheet}))
-        document->EnregistrerSous();
+        if (document->EnregistrerSous())
+            noterFichierRecent(document->cheminFichier());
+}
+
+// « Fermer »: the active document closes by its closing rules.
+void frmMain::Fermer()
+{
+    if (activeDocument())
+        mdiArea_->closeActiveSubWindow();
+}
+
+void frmMain::AfficherProprietes()
+{
+    if (DocumentWindow *document = activeDocument())
+        frmProprietes::Afficher(document, this);
+}
+
+void frmMain::ApercuAvantImpression()
+{
+    DocumentWindow *document = activeDocument();
+    if (!document)
+        return;
+    dialogs().printPreview(this, QStringLiteral("Aperçu avant impression de « %1 »").arg(document->windowTitle()),
+                           [document](QPrinter *printer) { document->imprimerSur(*printer); });
+}
+
+namespace {
+
+// The name a document's PDF is proposed under: its file's, or its caption's, with ".pdf".
+QString pdfNameFor(const DocumentWindow *document)
+{
+    const QString path = document->cheminFichier();
+    if (path.isEmpty())
+        return document->windowTitle() + QStringLiteral(".pdf");
+    const QFileInfo file(path);
+    return file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+}  // namespace
+
+void frmMain::ExporterPdf()
+{
+    DocumentWindow *document = activeDocument();
+    if (!document)
+        return;
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Exporter en PDF");
+    request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+    request.defaultSuffix = QStringLiteral("pdf");
+    request.fileName = pdfNameFor(document);
+    const std::optional<QString> path = dialogs().saveFile(this, request);
+    if (!path)
+        return;
+    const QString failure = document->exporterPdf(*path);
+    if (!failure.isEmpty())
+        dialogs().message(this, failure, QStringLiteral("Erreur lors de l'exportation en PDF"),
+                          Dialogs::Icon::Critical, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+}
+
+// Recent files: the last three documents opened or saved, most recent first, kept under
+// "Settings" as RecentFile1 … RecentFile3.
+QStringList frmMain::fichiersRecents() const
+{
+    QStringList paths;
+    for (int i = 1; i <= RecentCount; ++i) {
+        const QString path = Settings::value(SettingsSection, QStringLiteral("RecentFile%1").arg(i));
+        if (!path.isEmpty() && !paths.contains(path))
+            paths << path;
+    }
+    return paths;
+}
+
+void frmMain::ecrireFichiersRecents(const QStringList &paths)
+{
+    for (int i = 1; i <= RecentCount; ++i)
+        Settings::setValue(SettingsSection, QStringLiteral("RecentFile%1").arg(i), paths.value(i - 1));
+    afficherFichiersRecents();
+}
+
+void frmMain::noterFichierRecent(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    QStringList paths = fichiersRecents();
+    paths.removeAll(full);
+    paths.prepend(full);
+    ecrireFichiersRecents(paths.mid(0, RecentCount));
+}
+
+void frmMain::afficherFichiersRecents()
+{
+    const QStringList paths = fichiersRecents();
+    for (int i = 0; i < RecentCount; ++i) {
+        QAction *item = action(QStringLiteral("mnuFileMRU(%1)").arg(i + 1));
+        const bool shown = i < paths.size();
+        item->setVisible(shown);
+        item->setText(shown ? QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(paths[i]).fileName()) : QString());
+        item->setStatusTip(shown ? QDir::toNativeSeparators(paths[i]) : QString());
+    }
+    action(QStringLiteral("mnuFileBar4"))->setVisible(!paths.isEmpty());
+}
+
+void frmMain::ouvrirFichierRecent(int index)
+{
+    QStringList paths = fichiersRecents();
+    if (index >= paths.size())
+        return;
+    const QString path = paths[index];
+    if (!QFileInfo(path).isFile()) {
+        dialogs().message(this,
+                          QStringLiteral("Le fichier «\u00a0%1\u00a0» n'existe plus : il est retiré de la liste des "
+                                         "fichiers récents.")
+                              .arg(QDir::toNativeSeparators(path)),
+                          QStringLiteral("Fichier introuvable"), Dialogs::Icon::Warning, Dialogs::Buttons::Ok,
+                          Dialogs::Answer::Ok);
+        paths.removeAt(index);
+        ecrireFichiersRecents(paths);
+        return;
+    }
+    // The same way in as « Ouvrir ».
+    if (QFileInfo(path).suffix().compare(FdpFile::Extension, Qt::CaseInsensitive) == 0) {
+        ouvrirFiche(path);
+        return;
+    }
+    if (auto *active = qobject_cast<frmDocument *>(activeDocument()); active && !active->maybeSave())
+        return;
+    chargerScenario(path);
+}
+
+// Fills the derived values of the active sheet from its characteristics.
+void frmMain::CalculerValeursDerivees()
+{
+    auto *sheet = qobject_cast<fdpForm1 *>(documentFor({DocumentWindow::Sheet}));
+    if (!sheet)
+        return;
+    const FicheDePerso::DerivedResult derived = FicheDePerso::valeursDerivees(
+        sheet->value(u"Text14(0)"), sheet->value(u"Text14(1)"), sheet->value(u"Text14(2)"), sheet->value(u"Text14(3)"));
+    if (!derived.notNumbers.isEmpty()) {
+        QStringList quoted;
+        for (const QString &name : derived.notNumbers)
+            quoted << QStringLiteral("«\u00a0%1\u00a0»").arg(name);
+        dialogs().message(this,
+                          QStringLiteral("Les valeurs dérivées ne peuvent pas être calculées : %1 %2.")
+                              .arg(quoted.join(QStringLiteral(", ")),
+                                   derived.notNumbers.size() > 1 ? QStringLiteral("ne sont pas des nombres")
+                                                                 : QStringLiteral("n'est pas un nombre")),
+                          QStringLiteral("Valeurs dérivées"), Dialogs::Icon::Warning, Dialogs::Buttons::Ok,
+                          Dialogs::Answer::Ok);
+        return;
+    }
+    QStringList changes;
+    for (const FicheDePerso::Derived &d : derived.values) {
+        const QString now = sheet->value(d.objectName);
+        if (!now.isEmpty() && now != d.value)
+            changes << QStringLiteral("%1 : %2 → %3").arg(d.label, now, d.value);
+    }
+    if (!changes.isEmpty()) {
+        const Dialogs::Answer answer = dialogs().message(
+            this,
+            QStringLiteral("Ces valeurs seront remplacées :\r\n%1\r\nLes remplacer ?").arg(changes.join(QStringLiteral("\r\n"))),
+            QStringLiteral("Valeurs dérivées"), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
+        if (answer != Dialogs::Answer::Yes)
+            return;
+    }
+    for (const FicheDePerso::Derived &d : derived.values)
+        sheet->setValue(d.objectName, d.value);
 }
 
 void frmMain::Imprimer()

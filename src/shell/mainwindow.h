@@ -51,6 +51,8 @@ public:
     void ouvrirFichiers(const QStringList &paths);
     DocumentWindow *activeDocument() const;
 
+    QMenu *createPopupMenu() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -85,6 +87,21 @@ private:
     void Imprimer();
     void MiseEnPage();
     void OuvrirScenario();
+    // Opens the file in the active scenario, or a new one when a sheet is active; false when it
+    // could not be read (it was said).
+    bool chargerScenario(const QString &path);
+    void Fermer();
+    void AfficherProprietes();
+    void ApercuAvantImpression();
+    void ExporterPdf();
+    void CalculerValeursDerivees();
+
+    static constexpr int RecentCount = 3;
+    QStringList fichiersRecents() const;
+    void ecrireFichiersRecents(const QStringList &paths);
+    void noterFichierRecent(const QString &path);
+    void afficherFichiersRecents();
+    void ouvrirFichierRecent(int index);
     void AfficherOptions();
     void AideSur();
     void AfficherAPropos();

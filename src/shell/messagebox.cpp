@@ -66,6 +66,18 @@ void frmMsgBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Return answers with the button that has the focus, as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        if (!focused || !focused->isVisible())
+            focused = cmdOk->isVisible() ? cmdOk : nullptr;
+        if (focused) {
+            event->accept();
+            focused->click();
+            return;
+        }
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -24,7 +24,8 @@ void StatusClock::timerEvent(QTimerEvent *)
 void StatusClock::refresh()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const QLocale locale = QLocale::system();
+    // The program's locale: French, whatever the system's language.
+    const QLocale locale;
     setText(kind_ == Date ? locale.toString(now.date(), QLocale::ShortFormat)
                           : locale.toString(now.time(), QLocale::ShortFormat));
 }

@@ -8,7 +8,13 @@
 #include "platform/ui/dialogs.h"
 #include "support/scriptedrandom.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QListView>
+#include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -89,6 +95,43 @@ TEST(SingleInstanceTest, LockLeftByACrashedCopyIsTakenOver)
 
     SingleInstance next;
     EXPECT_TRUE(next.acquire());
+}
+
+// « Tous les fichiers (*.*) » lists every file, a name without a dot included, under its caption.
+TEST(DialogsTest, AllFilesFilterListsNamesWithoutADot)
+{
+    QTemporaryDir folder;
+    for (const char *name : {"LISEZMOI", "notes.txt"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    setDialogs(nullptr);   // the system's dialogs
+    QStringList listed;
+    QString shownFilter;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        const auto names = [&] {
+            QStringList out;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row)
+                out << view->model()->index(row, 0, root).data().toString();
+            return out;
+        };
+        QTest::qWaitFor([&] { return names().size() >= 2; }, 5000);
+        listed = names();
+        shownFilter = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
+        dialog->reject();
+    });
+    Dialogs::FileRequest request;
+    request.filter = QStringLiteral("Tous les fichiers (*.*)|*.*");
+    request.fileName = folder.path();
+    EXPECT_FALSE(dialogs().openFile(nullptr, request));
+    EXPECT_TRUE(listed.contains("LISEZMOI")) << listed.join(", ").toStdString();
+    EXPECT_TRUE(listed.contains("notes.txt")) << listed.join(", ").toStdString();
+    EXPECT_EQ(shownFilter, "Tous les fichiers (*.*)");
 }
 
 TEST(DialogsTest, FiltersAreGivenToQtInItsForm)

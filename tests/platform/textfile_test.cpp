@@ -112,10 +112,21 @@ TEST(NumbersTest, LeadingNumberReading)
 {
     const std::pair<const char *, double> cases[] = {
         {"", 0}, {"abc", 0}, {"12", 12}, {"  12 chevaliers", 12}, {"2.5", 2.5}, {"-3", -3},
-        {".5", 0.5}, {"1e3x", 1000}, {"1e", 1}, {"7-2", 7}, {"+", 0}, {".", 0}, {"3,5", 3},
+        {".5", 0.5}, {"1e3x", 1000}, {"1e", 1}, {"7-2", 7}, {"+", 0}, {".", 0}, {"3,5", 3.5}, {" 2,5 dés", 2.5},
+        {",5", 0.5}, {"1,2,5", 1.2}, {"4,", 4},
     };
     for (const auto &[text, value] : cases)
         EXPECT_DOUBLE_EQ(Numbers::leadingNumber(QString::fromLatin1(text)), value) << text;
+}
+
+TEST(NumbersTest, WholeTextNumberReadsADecimalComma)
+{
+    const std::pair<const char *, std::optional<double>> cases[] = {
+        {"2,5", 2.5}, {" 2.5 ", 2.5}, {"3", 3}, {"1,2,5", std::nullopt}, {"1,5.2", std::nullopt},
+        {"2,5x", std::nullopt}, {"", std::nullopt}, {"inf", std::nullopt},
+    };
+    for (const auto &[text, value] : cases)
+        EXPECT_EQ(Numbers::wholeTextNumber(QString::fromLatin1(text)), value) << text;
 }
 
 TEST(NumbersTest, RoundsHalfToEven)

@@ -192,6 +192,7 @@ TEST_F(Scenarios, OpenMakesAScenarioWhenNoneIsOpenAndReplacesTheActiveText)
     QTest::keyClicks(scenario->rtfText, "brouillon");
     ASSERT_TRUE(writeBytes(file("quete.rtf"), "{\\rtf1\\ansi {\\b La qu\\'eate} du Graal\\par}"));
     dialogs.fileAnswers = {file("quete.rtf")};
+    dialogs.modalActions = {[](QDialog &box) { box.findChild<QPushButton *>("cmdNo")->click(); }};
     trigger("mnuOpenScenario");
     EXPECT_EQ(windows().size(), 1);
     EXPECT_EQ(scenario->rtfText->toPlainText(), "La quête du Graal");
@@ -224,6 +225,7 @@ TEST_F(Scenarios, AFileThatCannotBeReadIsReportedAndChangesNothing)
     frmDocument *scenario = main->NouveauScenario();
     scenario->rtfText->setPlainText("à garder");
     dialogs.fileAnswers = {folder.path()};   // a folder, not a file
+    dialogs.modalActions = {[](QDialog &box) { box.findChild<QPushButton *>("cmdNo")->click(); }};
     trigger("mnuOpenScenario");
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].text.contains("n'a pas pu être ouvert"));

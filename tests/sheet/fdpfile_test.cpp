@@ -75,6 +75,24 @@ TEST(FdpFile, ReadingStopsAtTheFirstFaultAndKeepsWhatItRead)
     }
 }
 
+// Line 165 is written as a plain whole number and read as other programs and hands write it.
+TEST(FdpFile, TheColourLineIsReadLeniently)
+{
+    const QByteArray lines164 = NewSheetBytes.left(NewSheetBytes.lastIndexOf("0\r\n"));
+    const std::pair<const char *, std::optional<int>> cases[] = {
+        {"255", 255},         {"255.0", 255},  {"255,4", 255},      {"&HFF", 255},  {"&hff&", 255},
+        {"1e2", 100},         {" 255 ", 255},  {"16777215", 0xFFFFFF}, {"254.5", 255},
+        {"-1", std::nullopt}, {"abc", std::nullopt}, {"16777216", std::nullopt}, {"&H", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &[line, colour] : cases) {
+        const FdpFile::ReadResult read = FdpFile::parse(lines164 + line + "\r\n");
+        EXPECT_EQ(read.colour, colour) << line;
+        EXPECT_EQ(read.badColourLine, !colour.has_value()) << line;
+        EXPECT_EQ(read.shortfall().isEmpty(), colour.has_value()) << line;
+    }
+}
+
 TEST(FdpFile, ALongFileIsReadOnlyAsFarAsItsFirstLines)
 {
     QTemporaryDir dir;

@@ -284,6 +284,7 @@ TEST(Impression, ValuesFollowTheirLabelsMeasuredInTheValueFont)
         const char *measured;    // "" for a fixed x
         double size = 10;
         const char *after = "";  // the value whose text is measured instead
+        double gap = 0;          // after that value, as the rows above keep between label and value
     };
     const Case cases[] = {
         {"Text2", 22, 10, "Joueur"},
@@ -305,13 +306,13 @@ TEST(Impression, ValuesFollowTheirLabelsMeasuredInTheValueFont)
         {"Text33(14)", 170, 90, "Intrigue(0)"},
         {"Text33(17)", 185, 91, "Lecture(                   )(0)"},
         {"Text33(25)", 225, 90, "Vigilance(5)"},
-        {"Text33(27)", 235, 87, "", 10, "Text49"},
-        {"Text104", 285, 87, "", 10, "Text103"},
+        {"Text33(27)", 235, 87, "", 10, "Text49", 3},
+        {"Text104", 285, 87, "", 10, "Text103", 3},
         {"Text100", 274, 90, "Equitation(6)"},
         {"Text13", 10, 160, "", 14},
         {"Text29", 103, 146, "Blessures"},
         {"Text30", 108, 142, ""},
-        {"Text70(9)", 195, 142, "", 10, "Text79"},
+        {"Text70(9)", 195, 142, "", 10, "Text79", 2},
         {"Text32", 212, 177, "Défaites"},
         {"Text105(7)", 249, 186, "DEX"},
         {"Text105(10)", 268, 144, "De l'Ecuyer(#3)"},
@@ -329,7 +330,7 @@ TEST(Impression, ValuesFollowTheirLabelsMeasuredInTheValueFont)
             ASSERT_EQ(found.size(), 1) << c.control;
             const QString measured = *c.after ? sheet[FicheDePerso::numberOf(QString::fromLatin1(c.after))]
                                               : QString::fromUtf8(c.measured);
-            EXPECT_NEAR(found[0].at.x(), c.x + widthIn(font, c.size, measured), Tolerance) << c.control;
+            EXPECT_NEAR(found[0].at.x(), c.x + widthIn(font, c.size, measured) + c.gap, Tolerance) << c.control;
             EXPECT_NEAR(found[0].at.y(), c.y, Tolerance) << c.control;
             EXPECT_EQ(found[0].fontSize, c.size) << c.control;
             EXPECT_EQ(found[0].fontName, font) << c.control;

@@ -1,3 +1,5 @@
+#include "sheet/fdpfile.h"
+#include "sheet/fichedeperso.h"
 #include "sheet/sheetwindow.h"
 
 #include "platform/twips.h"
@@ -145,6 +147,34 @@ TEST_F(SheetWindow, LongerValueSetByTheProgramIsKeptWhole)
     ASSERT_TRUE(sheet->setValue(u"Text3(9)", ""));
     QTest::keyClicks(box("Text3(9)"), "123");
     EXPECT_EQ(sheet->value(u"Text3(9)"), "12");
+
+    // While the box still holds the long value, typing adds nothing; once shortened by the
+    // user, it takes no more than its limit again.
+    ASSERT_TRUE(sheet->setValue(u"Text3(9)", "12345"));
+    QLineEdit *rank = box("Text3(9)");
+    rank->setFocus();
+    rank->end(false);
+    QTest::keyClicks(rank, "6");
+    EXPECT_EQ(sheet->value(u"Text3(9)"), "12345");
+    QTest::keyClick(rank, Qt::Key_Backspace);
+    QTest::keyClicks(rank, "67");
+    EXPECT_EQ(sheet->value(u"Text3(9)"), "1234");
+    rank->selectAll();
+    QTest::keyClicks(rank, "9876");
+    EXPECT_EQ(sheet->value(u"Text3(9)"), "98");
+}
+
+TEST_F(SheetWindow, BoxesFilledFromAFileShowTheBeginningOfTheirValue)
+{
+    sheet->show();
+    FdpFile::ReadResult read;
+    for (int n = 1; n < FicheDePerso::ColourNumber; ++n)
+        read.lines << QStringLiteral("début %1 ").arg(n) + QString(60, QLatin1Char('x')) + QStringLiteral(" fin");
+    sheet->chargerFichier(read);
+    for (QLineEdit *edit : sheet->findChildren<QLineEdit *>()) {
+        if (edit->text().size() > 20)
+            EXPECT_EQ(edit->cursorPosition(), 0) << edit->objectName().toStdString();
+    }
 }
 
 TEST_F(SheetWindow, TopBoxMirrorsTheName)

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -151,6 +152,24 @@ TEST_F(Documents, MessageBoxShowsItsButtonsAndIconAndLeavesTheAnswer)
     dialogs.modalActions = {closeBox};
     AfficherMessage(main.get(), "?", "", 1, false);
     EXPECT_FALSE(main->bYes || main->bNo || main->bCancel);
+
+    // Return answers with the button that has the focus, whichever it is.
+    for (const char *name : {"cmdYes", "cmdNo", "cmdCancel"}) {
+        bool closedByReturn = false;
+        dialogs.modalActions = {[&](QDialog &box) {
+            box.activateWindow();
+            visibleButton(box, name)->setFocus();
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
+            closedByReturn = !box.isVisible();
+            if (!closedByReturn)
+                closeBox(box);
+        }};
+        const AnswerFlags answer = AfficherMessage(main.get(), "?", "", 1, false);
+        EXPECT_TRUE(closedByReturn) << name;
+        EXPECT_EQ(answer.yes, QByteArray(name) == "cmdYes") << name;
+        EXPECT_EQ(answer.no, QByteArray(name) == "cmdNo") << name;
+        EXPECT_EQ(answer.cancel, QByteArray(name) == "cmdCancel") << name;
+    }
     dialogs.modalActions = {clickCancel};
     AfficherMessage(main.get(), "?", "", 1, false);
     EXPECT_TRUE(main->bCancel);
@@ -406,23 +425,135 @@ TEST_F(Documents, FilesGivenOnTheCommandLineOpenAsSheetsOrScenarios)
                           file("absent.rtf"), file("dossier.fdp")});
     QDir::setCurrent(before);
 
-    // The files that could not be opened leave no window behind, and each is said.
-    ASSERT_EQ(captions(), QStringList({"Gauvain.fdp", "PERCEVAL.FDP", file("quete.rtf")}));
+    // A sheet not read whole (absent, cut short, a folder) opens untitled with what was read,
+    // by the rule of the menu's Ouvrir; a scenario that cannot be read leaves no window.
+    ASSERT_EQ(captions(), QStringList({"Gauvain.fdp", "Fiche2", "Fiche3", file("quete.rtf"), "Fiche4"}));
     auto *gauvain = qobject_cast<fdpForm1 *>(windows().at(0)->widget());
     ASSERT_TRUE(gauvain);
     EXPECT_EQ(gauvain->filePath(), file("Gauvain.fdp"));
     EXPECT_EQ(gauvain->value(1), "Gauvain");
-    auto *perceval = qobject_cast<fdpForm1 *>(windows().at(1)->widget());
+    auto *perceval = qobject_cast<fdpForm1 *>(windows().at(2)->widget());
     ASSERT_TRUE(perceval);
     EXPECT_EQ(perceval->value(1), "Perceval");
-    auto *quete = qobject_cast<frmDocument *>(windows().at(2)->widget());
+    EXPECT_TRUE(perceval->isUntitled());
+    auto *quete = qobject_cast<frmDocument *>(windows().at(3)->widget());
     ASSERT_TRUE(quete);
     EXPECT_EQ(quete->rtfText->toPlainText().trimmed(), "La quete du Graal");
 
-    ASSERT_EQ(dialogs.messages.size(), 3);
-    EXPECT_TRUE(dialogs.messages.at(0).text.contains(file("absent.fdp"))) << dialogs.messages.at(0).text.toStdString();
-    EXPECT_TRUE(dialogs.messages.at(1).text.contains(file("absent.rtf"))) << dialogs.messages.at(1).text.toStdString();
-    EXPECT_TRUE(dialogs.messages.at(2).text.contains(file("dossier.fdp"))) << dialogs.messages.at(2).text.toStdString();
-    for (const FakeDialogs::Message &m : dialogs.messages)
-        EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
+    ASSERT_EQ(dialogs.messages.size(), 4);
+    const QStringList named = {file("absent.fdp"), file("PERCEVAL.FDP"), file("absent.rtf"), file("dossier.fdp")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(dialogs.messages.at(i).text.contains(QDir::toNativeSeparators(named[i])))
+            << dialogs.messages.at(i).text.toStdString();
+    EXPECT_TRUE(dialogs.messages.at(1).text.contains("1 des 165 valeurs"));
+    EXPECT_EQ(dialogs.messages.at(2).icon, Dialogs::Icon::Critical);
+}
+
+// A sheet file not read whole opens untitled with what was read and says why, so that Save asks
+// for a file (starting from the one read) instead of replacing it.
+TEST_F(Documents, ASheetNotReadWholeOpensUntitledAndSaveAsks)
+{
+    const QByteArray lines164 = NewSheetBytes.left(NewSheetBytes.lastIndexOf("0\r\n"));
+    QByteArray tenLines;
+    for (int i = 1; i <= 10; ++i)
+        tenLines += "valeur " + QByteArray::number(i) + "\r\n";
+    QDir(folder.path()).mkdir("dossier.fdp");   // a file that cannot be read
+    struct Case {
+        const char *name;
+        QByteArray bytes;   // none for the folder
+        const char *count;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"dix.fdp", tenLines, "10 des 165", "s'arrête après 10 lignes"},
+        {"dossier.fdp", {}, "0 des 165", "n'a pas pu être lu"},
+        {"couleur.fdp", lines164 + "rouge\r\n", "164 des 165", "« rouge », n'est pas un numéro de couleur"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(c.name);
+        if (!c.bytes.isNull())
+            ASSERT_TRUE(writeBytes(path, c.bytes));
+        dialogs.messages.clear();
+        dialogs.fileRequests.clear();
+        dialogs.fileAnswers = {path};
+        trigger("mnuOpenFiche");
+        auto *sheet = qobject_cast<fdpForm1 *>(main->activeDocument());
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(sheet->isUntitled()) << sheet->windowTitle().toStdString();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        const QString said = dialogs.messages[0].text;
+        EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.count))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.why))) << said.toStdString();
+        if (QByteArray(c.name) == "dix.fdp")
+            EXPECT_EQ(sheet->value(10), "valeur 10");
+
+        // Save asks, from the file that was read; cancelled, it writes nothing.
+        dialogs.fileAnswers = {std::nullopt};
+        trigger("mnuFileSave");
+        ASSERT_EQ(dialogs.fileRequests.size(), 2);
+        EXPECT_EQ(dialogs.fileRequests.last().fileName, path);
+        if (!c.bytes.isNull())
+            EXPECT_EQ(readBytes(path), c.bytes);
+    }
+}
+
+// « Ouvrir » over a scenario with unsaved changes asks the closing question first.
+TEST_F(Documents, OpeningOverAChangedScenarioAsksFirst)
+{
+    ASSERT_TRUE(writeBytes(file("quete.rtf"), "{\\rtf1\\ansi La quete\\par}"));
+    const auto answer = [](const char *button) {
+        return [button](QDialog &box) { box.findChild<QPushButton *>(QString::fromLatin1(button))->click(); };
+    };
+    frmDocument *scenario = main->NouveauScenario();
+
+    // « Annuler »: nothing happens, not even the file dialog.
+    QTest::keyClicks(scenario->rtfText, "mes notes");
+    dialogs.modalActions = {answer("cmdCancel")};
+    trigger("mnuOpenScenario");
+    EXPECT_TRUE(dialogs.fileRequests.isEmpty());
+    EXPECT_EQ(scenario->rtfText->toPlainText(), "mes notes");
+
+    // « Oui »: the notes are saved (an untitled scenario asks where), then the file opens.
+    dialogs.modalActions = {answer("cmdYes")};
+    dialogs.fileAnswers = {file("notes.rtf"), file("quete.rtf")};
+    trigger("mnuOpenScenario");
+    EXPECT_TRUE(readBytes(file("notes.rtf")).contains("mes notes"));
+    EXPECT_EQ(scenario->rtfText->toPlainText().trimmed(), "La quete");
+
+    // « Oui » whose save is cancelled: the text stays, nothing is opened.
+    scenario->rtfText->setPlainText("encore");
+    scenario->setWindowTitle("Scénario 1");
+    dialogs.modalActions = {answer("cmdYes")};
+    dialogs.fileAnswers = {std::nullopt};
+    const qsizetype asked = dialogs.fileRequests.size();
+    trigger("mnuOpenScenario");
+    EXPECT_EQ(dialogs.fileRequests.size(), asked + 1);   // the save dialog only
+    EXPECT_EQ(scenario->rtfText->toPlainText(), "encore");
+
+    // « Non »: the file opens over the changes.
+    dialogs.modalActions = {answer("cmdNo")};
+    dialogs.fileAnswers = {file("quete.rtf")};
+    trigger("mnuOpenScenario");
+    EXPECT_EQ(scenario->rtfText->toPlainText().trimmed(), "La quete");
+    EXPECT_FALSE(QFile::exists(file("Scénario 1")));
+}
+
+// A sheet copied to another computer with its picture: the window finds the picture beside the
+// sheet, as torvale-pdf does, and keeps the stored path.
+TEST_F(Documents, ASheetsPictureIsFoundBesideIt)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file("blason.bmp"), "BMP"));
+    const QString elsewhere = QStringLiteral("C:\\Joueurs\\Marc\\blason.bmp");
+    QByteArray bytes = NewSheetBytes;
+    bytes.replace("Label5\r\n", elsewhere.toLatin1() + "\r\n");
+    ASSERT_TRUE(writeBytes(file("Gauvain.fdp"), bytes));
+    fdpForm1 *sheet = main->ouvrirFiche(file("Gauvain.fdp"));
+    auto *shown = sheet->findChild<QLabel *>("Image1");
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->pixmap().isNull());
+    EXPECT_EQ(sheet->value(FicheDePerso::PicturePathNumber), elsewhere);
 }

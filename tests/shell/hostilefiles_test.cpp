@@ -88,8 +88,10 @@ TEST_F(HostileFiles, SheetOpensEmptyOrPartialInBoundedMemory)
         file.allowAccess();
         auto *sheet = qobject_cast<fdpForm1 *>(main->activeDocument());
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->windowTitle(), "hostile.fdp");
-        EXPECT_TRUE(dialogs.messages.isEmpty());
+        // Not a whole sheet: it opens untitled, and says so, so that no save replaces the file.
+        EXPECT_TRUE(sheet->isUntitled()) << sheet->windowTitle().toStdString();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].text.contains("n'a pas pu être lu en entier"));
         if (h == Hostile::Garbage) {
             EXPECT_FALSE(sheet->record() == fresh);   // its first lines fill the first boxes
         } else {
@@ -168,6 +170,8 @@ TEST_F(HostileFiles, ScenarioSaysWhyAndKeepsItsText)
         }
         dialogs.messages.clear();
         dialogs.fileAnswers = {path};
+        // "Avant" is a change: the question before opening is answered « Non ».
+        dialogs.modalActions = {[](QDialog &box) { box.findChild<QPushButton *>("cmdNo")->click(); }};
         PeakMemory peak;
         trigger("mnuOpenScenario");
         expectBoundedMemory(peak);

@@ -3,6 +3,8 @@
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
 #include "platform/twips.h"
+#include "scenario/scenariowindow.h"
+#include "shell/application.h"
 #include "shell/mainwindow.h"
 #include "shell/module1.h"
 #include "sheet/sheetwindow.h"
@@ -10,6 +12,15 @@
 #include "support/startmain.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QFileIconProvider>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -72,16 +83,19 @@ TEST(MainWindow, MenuBarHasEveryItemInOrder)
         "mnuFile|&Fichier>",
         "mnuFileNew|&Nouveau>", "mnuFiche|Fiche de Perso", "mnuScenario|Scénario", "<",
         "mnuFileOpen|&Ouvrir>", "mnuOpenFiche|Fiche de Perso", "mnuOpenScenario|Scénario", "<",
-        "mnuFileClose|&Fermer", "mnuFileBar0|-", "mnuFileSave|&Enregistrer",
-        "mnuFileSaveAs|Enregistrer &sous...", "mnuFileBar1|-", "mnuFileProperties|&Propriétés",
+        "mnuFileClose|&Fermer", "mnuFileBar0|-", "mnuFileSave|&Enregistrer|Ctrl+S",
+        "mnuFileSaveAs|Enregistrer &sous...|Ctrl+Shift+S", "mnuFileBar1|-", "mnuFileProperties|&Propriétés",
         "mnuFileBar2|-", "mnuFilePageSetup|&Mise en page...",
-        "mnuFilePrintPreview|&Aperçu avant impression", "mnuFilePrint|&Imprimer...", "mnuFileBar3|-",
+        "mnuFilePrintPreview|&Aperçu avant impression", "mnuFilePrint|&Imprimer...|Ctrl+P",
+        "mnuFileExportPdf|E&xporter en PDF...",
+        "mnuFileBar3|-",
         "mnuFileMRU(1)||hidden", "mnuFileMRU(2)||hidden", "mnuFileMRU(3)||hidden",
         "mnuFileBar4|-|hidden", "mnuFileExit|&Quitter", "<",
         "mnuEdit|&Edition>", "mnuEditCut|&Couper|Ctrl+X", "mnuEditCopy|C&opier|Ctrl+C",
         "mnuEditPaste|Co&ller|Ctrl+V", "<",
         "mnuView|Affic&hage>", "mnuViewOptions|&Options...", "<",
         "outils|&Outils>", "database|Base de données", "mnuNewFiche|Nouvelle fiche de perso",
+        "mnuDerivedValues|&Calculer les valeurs dérivées",
         "nomsarthurien|&Générateur de noms arthuriens", "mnuRencontre|Générateur de rencontres",
         "passé|Générateur de passé", "hiver|Phase Hivernale", "mnuNewScenario|Nouveau scénario",
         "dé|Lancer de dés", "<",
@@ -140,29 +154,6 @@ TEST(MainWindow, ToolbarButtonsRunTheirCommands)
     click("fiche2");
     ASSERT_EQ(main->mdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(main->mdiArea()->subWindowList().first()->windowTitle(), "Fiche1");
-}
-
-TEST(MainWindow, PlaceholderCommandsShowTheirMessage)
-{
-    FakeDialogs dialogs;
-    auto main = startMain();
-    ASSERT_TRUE(main);
-    main->NouvelleFiche();
-    const QList<QPair<const char *, QString>> cases = {
-        {"mnuFileClose", "Ajouter le code de 'mnuFileClose_Click'."},
-        {"mnuFileProperties", "Ajouter le code de 'mnuFileProperties_Click'."},
-        {"mnuFilePrintPreview", "Option non disponible."},
-    };
-    for (const auto &[name, text] : cases) {
-        dialogs.messages.clear();
-        main->findChild<QAction *>(name)->trigger();
-        ASSERT_EQ(dialogs.messages.size(), 1) << name;
-        EXPECT_EQ(dialogs.messages[0].text, text);
-        EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::Ok);
-        EXPECT_TRUE(dialogs.messages[0].title.isEmpty());   // the application's title
-    }
-    // "&Fermer" closes nothing.
-    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
 }
 
 TEST(MainWindow, FontListsAreFilledAtStart)
@@ -360,7 +351,7 @@ TEST(MainWindow, StatusBarShowsStateDateAndTime)
         texts << l->text();
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], "État");
-    EXPECT_EQ(texts[1], QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_EQ(texts[1], QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     EXPECT_FALSE(texts[2].isEmpty());
 }
 
@@ -470,4 +461,148 @@ TEST(MainWindow, ToolsOpenModalOverTheMainWindow)
         EXPECT_EQ(shown, window) << item;
         EXPECT_TRUE(ownedByMain) << item;
     }
+}
+
+// A document window opens at its designed size with its inside filled, whichever way it is
+// opened, and no arrangement leaves a scenario's text box empty.
+TEST(MainWindow, ScenariosOpenAtTheirSizeWithTheFocusInTheirText)
+{
+    FakeDialogs dialogs;
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    main->resize(Twips::size(12000, 9000));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const QSize designed = Twips::size(3744, 2496);
+    const auto textBox = [](QMdiSubWindow *w) { return w->findChild<QTextEdit *>("rtfText"); };
+
+    for (const char *item : {"mnuScenario", "mnuNewScenario"}) {
+        main->findChild<QAction *>(item)->trigger();
+        QMdiSubWindow *w = main->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(w) << item;
+        EXPECT_EQ(w->size(), designed) << item;
+        QTextEdit *text = textBox(w);
+        EXPECT_GT(text->height(), Twips::toPixels(1000)) << item;
+        EXPECT_TRUE(w->rect().contains(text->mapTo(w, text->rect().bottomRight()))) << item;
+        EXPECT_EQ(QApplication::focusWidget(), text) << item;
+    }
+
+    // A workspace smaller than the design: the window takes what there is.
+    main->resize(Twips::size(3000, 3000));
+    main->findChild<QAction *>("mnuScenario")->trigger();
+    QMdiSubWindow *small = main->mdiArea()->activeSubWindow();
+    const QSize room = main->mdiArea()->viewport()->size();
+    EXPECT_LE(small->width(), std::max(room.width(), small->minimumSizeHint().width()));
+    EXPECT_LE(small->height(), std::max(room.height(), small->minimumSizeHint().height()));
+    EXPECT_GT(textBox(small)->height(), 0);
+
+    main->resize(Twips::size(12000, 9000));
+    for (const char *arrangement : {"mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical"}) {
+        main->findChild<QAction *>(arrangement)->trigger();
+        for (QMdiSubWindow *w : main->mdiArea()->subWindowList()) {
+            const QRect inside = textBox(w)->geometry();
+            EXPECT_GT(inside.height(), 2 * textBox(w)->fontMetrics().lineSpacing() - 1) << arrangement;
+            EXPECT_GT(inside.width(), 0) << arrangement;
+            EXPECT_TRUE(w->widget()->rect().contains(inside)) << arrangement;
+            if (QByteArray(arrangement) == "mnuWindowCascade")
+                EXPECT_EQ(w->size(), designed);
+        }
+    }
+    // Many windows tiled into the workspace: each keeps room for its text.
+    for (int i = 0; i < 12; ++i)
+        main->NouveauScenario();
+    main->findChild<QAction *>("mnuWindowTileHorizontal")->trigger();
+    for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
+        EXPECT_GE(textBox(w)->height(), 2 * textBox(w)->fontMetrics().lineSpacing());
+}
+
+// Keys that no menu caption gives: save, save as, print, the formatting of a scenario, and
+// closing the active document through its closing question.
+TEST(MainWindow, KeyboardShortcutsReachTheirCommands)
+{
+    FakeDialogs dialogs;
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    frmDocument *scenario = main->NouveauScenario();
+    QTextEdit *text = scenario->rtfText;
+    QTest::keyClicks(text, "Lancelot");
+    text->selectAll();
+
+    const auto format = [&] { return text->textCursor().charFormat(); };
+    QTest::keyClick(text, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(format().fontWeight(), QFont::Bold);
+    QTest::keyClick(text, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_NE(format().fontWeight(), QFont::Bold);
+    QTest::keyClick(text, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(format().fontItalic());
+    QTest::keyClick(text, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(format().fontUnderline());
+    EXPECT_EQ(text->toPlainText(), "Lancelot");
+
+    // Ctrl+S and Ctrl+Maj+S ask for a file for an untitled scenario; Ctrl+P opens the print dialog.
+    dialogs.fileAnswers = {std::nullopt, std::nullopt};
+    QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.fileRequests.size(), 2);
+    dialogs.printAnswers = {false};
+    QTest::keyClick(text, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.printRequests.size(), 1);
+
+    // Ctrl+F4, the document window's own « Fermer », asks the closing question of a changed document; « Annuler » keeps it open.
+    QString asked;
+    dialogs.modalActions = {[&](QDialog &box) {
+        asked = box.windowTitle();
+        box.findChild<QPushButton *>("cmdCancel")->click();
+    }};
+    QTest::keyClick(text, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(asked, "Scrivane");
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    dialogs.modalActions = {[&](QDialog &box) { box.findChild<QPushButton *>("cmdNo")->click(); }};
+    QTest::keyClick(text, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+}
+
+// A right click on a toolbar offers no menu of blank items that would hide it.
+TEST(MainWindow, ToolbarsHaveNoContextMenu)
+{
+    auto main = startMain();
+    ASSERT_TRUE(main);
+    for (const char *name : {"tbToolBar", "rtftoolbar"}) {
+        auto *bar = main->findChild<QToolBar *>(name);
+        bool menuShown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                menuShown = true;
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(bar, &event);
+        QApplication::processEvents();
+        EXPECT_FALSE(menuShown) << name;
+    }
+    EXPECT_EQ(main->createPopupMenu(), nullptr);
+}
+
+// Qt's own texts (dialogs, a text box's right-click menu) are French once the program starts.
+TEST(MainWindow, QtsOwnTextsAreFrench)
+{
+    ASSERT_TRUE(Application::installFrenchTranslation(*qApp));
+    QLineEdit box(QStringLiteral("Perceval"));
+    std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    QStringList items;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            items << a->text().remove(QLatin1Char('&')).split(QLatin1Char('\t')).first();
+    EXPECT_TRUE(items.contains("Copier")) << items.join(", ").toStdString();
+    EXPECT_TRUE(items.contains("Tout sélectionner")) << items.join(", ").toStdString();
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open | QDialogButtonBox::Save);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), "Annuler");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Open)->text().remove(QLatin1Char('&')), "Ouvrir");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), "Enregistrer");
+    // The file dialog's type of a folder, which Qt's own translation lacks.
+    QTemporaryDir folder;
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(folder.path())), "Dossier");
 }

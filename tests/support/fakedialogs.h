@@ -90,6 +90,18 @@ public:
         return next(colorAnswers);
     }
 
+    // The preview draws at once on a PDF printer, as the preview dialog would for its first look.
+    void printPreview(QWidget *, const QString &title, const std::function<void(QPrinter *)> &paint) override
+    {
+        previewTitles.append(title);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(previewFile);
+        paint(&printer);
+    }
+    QStringList previewTitles;
+    QString previewFile;   // where the preview's pages go; empty for nowhere
+
     bool printDialog(QWidget *, QPrinter &printer, const QString &title, bool selectionChosen) override
     {
         printRequests.append({title, selectionChosen});

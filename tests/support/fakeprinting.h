@@ -36,6 +36,9 @@ public:
         return make(pdfs);
     }
 
+    QList<RecordingSurface *> chosen;   // devices on a printer the user chose (the preview's)
+    std::unique_ptr<PrinterSurface> onPrinter(QPrinter &) override { return make(chosen); }
+
     // The last device handed out, printer or PDF; nullptr when none was.
     RecordingSurface *last() const { return last_; }
 

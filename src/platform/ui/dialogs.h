@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -44,6 +45,10 @@ public:
     virtual bool printDialog(QWidget *parent, QPrinter &printer, const QString &title,
                              bool selectionChosen) = 0;
 
+    // The print preview of pages that `paint` draws on the printer it is given (the preview's,
+    // or the one the user prints on from it), under the title given.
+    virtual void printPreview(QWidget *parent, const QString &title, const std::function<void(QPrinter *)> &paint) = 0;
+
     // Shows one of the program's own modal windows (the program's message box) and returns its
     // result code. Tests act on the window instead of running its event loop.
     virtual int runModal(QDialog *dialog);
@@ -62,3 +67,9 @@ void setDialogs(Dialogs *replacement);
 
 // "Fiche de Perso (*.fdp)|*.fdp" -> "Fiche de Perso (*.fdp)": the filter as Qt's dialogs take it.
 QString qtFileFilter(const QString &filter);
+// The filters a file dialog lists files by, one per choice. Where a pattern would list other
+// files than the program's own system lists ("*.*" hides names without a dot outside Windows),
+// each choice is its caption followed by the patterns really used in brackets; the dialog then
+// shows the captions alone (QFileDialog::HideNameFilterDetails keeps what comes before the last
+// brackets).
+QStringList qtListingFilters(const QString &filter);

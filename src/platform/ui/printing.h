@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class QPrinter;
 class QWidget;
 
 // Where printouts go: the system's default printer or a PDF file, behind one interface so that
@@ -16,6 +17,9 @@ public:
     virtual std::unique_ptr<PrinterSurface> defaultPrinter() = 0;
     // A page-drawing device that writes its pages to a PDF file at path.
     virtual std::unique_ptr<PrinterSurface> pdfFile(const QString &path) = 0;
+    // A page-drawing device on a printer the user chose (the print preview's, or the printer it
+    // prints on); the printer outlives the device.
+    virtual std::unique_ptr<PrinterSurface> onPrinter(QPrinter &printer) = 0;
 };
 
 Printing &printing();

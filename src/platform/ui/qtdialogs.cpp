@@ -1,13 +1,18 @@
 #include "platform/ui/dialogs.h"
 
 #include "platform/apptitle.h"
+#include "platform/ui/singleline.h"
 
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QApplication>
+#include <QPageSize>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -28,7 +33,12 @@ QMessageBox::Icon toQt(Dialogs::Icon icon)
 std::optional<QString> runFileDialog(QWidget *parent, const Dialogs::FileRequest &request,
                                      QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(parent, request.title, request.fileName, qtFileFilter(request.filter));
+    QFileDialog dialog(parent, request.title, request.fileName);
+    const QStringList listing = qtListingFilters(request.filter);
+    // A filter that lists other files than its caption says shows its caption alone.
+    if (listing != qtFileFilter(request.filter).split(QStringLiteral(";;")))
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(listing);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen && request.mustExist ? QFileDialog::ExistingFile
                                                                             : QFileDialog::AnyFile);
@@ -93,12 +103,34 @@ public:
     std::optional<QString> inputBox(QWidget *parent, const QString &prompt, const QString &title,
                                     const QString &defaultText) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(parent, title.isEmpty() ? AppTitle : title, prompt,
-                                                   QLineEdit::Normal, defaultText, &ok);
-        if (!ok)
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title.isEmpty() ? AppTitle : title);
+        dialog.setLabelText(prompt);
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setTextValue(defaultText);
+        // Every text the program asks for is one line: a pasted line break becomes a space.
+        if (auto *box = dialog.findChild<QLineEdit *>())
+            keepOnOneLine(box);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dialog.textValue();
+    }
+
+    void printPreview(QWidget *parent, const QString &title, const std::function<void(QPrinter *)> &paint) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QPrintPreviewDialog dialog(&printer, parent);
+        dialog.setWindowTitle(title);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            paint(target);
+            QApplication::restoreOverrideCursor();
+        });
+        // Large enough to read a page.
+        if (const QWidget *owner = parent ? parent->window() : nullptr)
+            dialog.resize(owner->size().expandedTo(QSize(800, 700)));
+        dialog.exec();
     }
 
     bool printDialog(QWidget *parent, QPrinter &printer, const QString &title, bool selectionChosen) override
@@ -156,4 +188,27 @@ QString qtFileFilter(const QString &filter)
                                                         : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
     }
     return out.join(QStringLiteral(";;"));
+}
+
+QStringList qtListingFilters(const QString &filter)
+{
+    const QStringList shown = qtFileFilter(filter).split(QStringLiteral(";;"));
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    bool differs = false;
+    for (int i = 0; i + 1 < parts.size() && i / 2 < shown.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+#ifndef Q_OS_WIN
+        // On Windows "*.*" matches every file, a name without a dot included; elsewhere it
+        // would hide such names.
+        for (QString &pattern : patterns) {
+            if (pattern.trimmed() == QLatin1String("*.*")) {
+                pattern = QStringLiteral("*");
+                differs = true;
+            }
+        }
+#endif
+        out << shown[i / 2] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return differs ? out : shown;
 }

@@ -42,6 +42,32 @@ private:
     QPrinter printer_;
 };
 
+// A printer the user chose, which the caller owns.
+class ChosenPrinterDevice final : public PaintedSurface {
+public:
+    explicit ChosenPrinterDevice(QPrinter &printer) : printer_(printer)
+    {
+        setDevice(&printer_, printer_.resolution());
+    }
+    ~ChosenPrinterDevice() override { stopPainting(); }
+
+protected:
+    QString openFailure() const override
+    {
+        return QStringLiteral("L'imprimante « %1 » n'a pas pu commencer l'impression.").arg(printer_.printerName());
+    }
+
+    QString finishFailure() override
+    {
+        return printer_.printerState() == QPrinter::Error
+            ? QStringLiteral("L'imprimante « %1 » a signalé une erreur.").arg(printer_.printerName())
+            : QString();
+    }
+
+private:
+    QPrinter &printer_;
+};
+
 class QtPrinting final : public Printing {
 public:
     std::unique_ptr<PrinterSurface> defaultPrinter() override
@@ -59,6 +85,11 @@ public:
     std::unique_ptr<PrinterSurface> pdfFile(const QString &path) override
     {
         return std::make_unique<PdfSurface>(path);
+    }
+
+    std::unique_ptr<PrinterSurface> onPrinter(QPrinter &printer) override
+    {
+        return std::make_unique<ChosenPrinterDevice>(printer);
     }
 };
 

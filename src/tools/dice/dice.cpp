@@ -11,15 +11,9 @@ namespace Des {
 
 namespace {
 
-// The whole text as a number: blanks around it allowed, nothing else.
 std::optional<double> nombreEntier(const QString &text)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value))   // "inf" and "nan" are no numbers here
-        return std::nullopt;
-    return value;
+    return Numbers::wholeTextNumber(text);
 }
 
 }  // namespace

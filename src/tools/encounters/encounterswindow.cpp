@@ -5,6 +5,7 @@
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
 #include "tools/encounters/encounters.h"
+#include "tools/winter/winterwindow.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -275,8 +276,11 @@ bool rencontre::fitsListFile(const QString &text)
 
 void rencontre::Command6Clicked()
 {
-    const std::optional<QString> answer =
+    std::optional<QString> answer =
         dialogs().inputBox(this, QStringLiteral("Ajouter une rencontre"), EntryTitle, {});
+    // An encounter is one line of the list file: a pasted line break becomes a space.
+    if (answer)
+        answer = TextFile::oneLine(*answer);
     if (!answer || answer->isEmpty() || !fitsListFile(*answer))
         return;
     if (known_->count() >= Encounters::MaxEntries) {
@@ -298,8 +302,10 @@ void rencontre::Command7Clicked()
     for (int row = 0; row < known_->count(); ++row) {
         if (!known_->isChecked(row))
             continue;
-        const std::optional<QString> answer = dialogs().inputBox(
+        std::optional<QString> answer = dialogs().inputBox(
             this, QStringLiteral("Modifier une rencontre"), EntryTitle, known_->entry(row));
+        if (answer)
+            answer = TextFile::oneLine(*answer);
         if (!answer || answer->isEmpty() || !fitsListFile(*answer))
             return;
         known_->setEntry(row, *answer);
@@ -396,7 +402,10 @@ tableRencontres::tableRencontres(QWidget *parent) : QDialog(parent, FixedDialog)
 
     connect(button(this, "copie", "Copier", 120, 3870, 1320, 360), &QPushButton::clicked, this,
             &tableRencontres::copieClicked);
-    button(this, "Imprimer", "Imprimer", 1704, 3870, 1320, 360);   // no action of its own
+    // Printed as the history and the winter's events are: the question, then the font of the
+    // settings and the same line wrapping.
+    connect(button(this, "Imprimer", "Imprimer", 1704, 3870, 1320, 360), &QPushButton::clicked, this,
+            [this] { ImprimerTexte(this, QStringLiteral("Impression de la table des rencontres"), table()); });
     connect(button(this, "fermer", "Fermer", 3288, 3870, 1320, 360), &QPushButton::clicked,
             this, &QDialog::close);
     centreOnScreen(this);

@@ -3,6 +3,7 @@
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/singleline.h"
 #include "tools/toolwindow.h"
 
 #include <QAbstractListModel>
@@ -209,9 +210,11 @@ void frmHiverEvenmt::ajouter(int tab)
     const Tab &t = Tabs[tab];
     const std::optional<QString> answer =
         dialogs().inputBox(this, QString::fromUtf8(t.prompt), QString::fromUtf8(t.title), {});
-    if (!answer || answer->isEmpty() || !acceptable(t.section, *answer))
+    // An event is one line of the file: a pasted line break becomes a space before any check.
+    const QString event = answer ? TextFile::oneLine(*answer) : QString();
+    if (event.isEmpty() || !acceptable(t.section, event))
         return;
-    models_[tab]->append(*answer);
+    models_[tab]->append(event);
     lists_[tab]->scrollToBottom();
 }
 
@@ -296,6 +299,7 @@ frmHiverModif::frmHiverModif(QWidget *parent, const QString &label, const QStrin
     Text1_ = new QLineEdit(text, this);
     Text1_->setObjectName(QStringLiteral("Text1"));
     Text1_->setGeometry(Twips::rect(120, 345, 5700, 315));
+    keepOnOneLine(Text1_);
 
     auto *ok = ToolWindow::button("Command2", QStringLiteral("&O K"), this, Twips::rect(3540, 735, 1080, 375));
     auto *cancel = ToolWindow::button("Command1", QStringLiteral("&Annuler"), this, Twips::rect(4740, 735, 1080, 375));
@@ -309,5 +313,5 @@ frmHiverModif::frmHiverModif(QWidget *parent, const QString &label, const QStrin
 
 QString frmHiverModif::texte() const
 {
-    return Text1_->text();
+    return TextFile::oneLine(Text1_->text());
 }

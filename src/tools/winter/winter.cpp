@@ -83,6 +83,12 @@ ListesEvenements readEvents(const QString &path)
 
 QString writeEvents(const QString &path, const ListesEvenements &events)
 {
+    // An event holding a line break would read back as two, or as a header: none is written.
+    for (const QStringList &list : events.lists) {
+        const QString refusal = TextFile::lineBreakRefusal(list, QStringLiteral("L'événement"));
+        if (!refusal.isEmpty())
+            return refusal;
+    }
     // Each header followed by its events, all five headers always; the text is built whole,
     // without a list of its lines.
     qsizetype size = 0;

@@ -160,7 +160,7 @@ TEST_F(DiceWindow, FractionalAndSpacedCountsRollTheirWholePart)
         const char *count;
         const char *results;
     };
-    for (const Case &c : {Case{"2.5", "1+1"}, Case{" 3 ", "1+1+1"}, Case{"1e1", "1+1+1+1+1+1+1+1+1+1"}}) {
+    for (const Case &c : {Case{"2.5", "1+1"}, Case{"2,5", "1+1"}, Case{" 3 ", "1+1+1"}, Case{"1e1", "1+1+1+1+1+1+1+1+1+1"}}) {
         ScriptedRandom r(std::vector<float>(10, 0.0f));
         roll(D6, QString::fromLatin1(c.count));
         EXPECT_EQ(results(D6), QLatin1String(c.results)) << c.count;
@@ -186,6 +186,7 @@ TEST_F(DiceWindow, OtherDieRollsOneDieOfTheTypedSize)
         {"12", LargestBelowOne, "12"}, {"12", 0.0f, "1"},
         {"abc", LargestBelowOne, "1"}, {"7x", LargestBelowOne, "1"},    // not a number: size 0
         {"2.5", LargestBelowOne, "2"}, {"3.5", LargestBelowOne, "4"},   // half to even
+        {"2,5", LargestBelowOne, "2"}, {"3,5", LargestBelowOne, "4"},   // a decimal comma
         {" 9 ", LargestBelowOne, "9"}, {"1e4", LargestBelowOne, "10000"},
         {"9e99", LargestBelowOne, "1"},                                  // beyond 16 bits: size 0
         {"-6", 0.0f, "1"}, {"-6", LargestBelowOne, "-5"},                // N + 1 … 1

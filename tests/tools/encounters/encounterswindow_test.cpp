@@ -2,6 +2,7 @@
 
 #include "platform/appfolder.h"
 #include "support/fakedialogs.h"
+#include "support/fakeprinting.h"
 #include "support/scriptedrandom.h"
 #include "tools/encounters/encounters.h"
 
@@ -400,11 +401,6 @@ TEST_F(EncounterWindow, CopierCopiesTheTableAsShownEditsIncluded)
     EXPECT_EQ(table->windowTitle(), QStringLiteral("Table des rencontres"));
     QClipboard *clipboard = QGuiApplication::clipboard();
 
-    clipboard->setText(QStringLiteral("avant"));
-    table->findChild<QPushButton *>("Imprimer")->click();
-    EXPECT_EQ(clipboard->text(), QStringLiteral("avant"));
-    EXPECT_TRUE(table->isVisible());
-
     table->findChild<QPushButton *>("copie")->click();
     EXPECT_EQ(clipboard->text(), Encounters::ComposerTable({"a", "b"}));
 
@@ -416,4 +412,35 @@ TEST_F(EncounterWindow, CopierCopiesTheTableAsShownEditsIncluded)
 
     table->findChild<QPushButton *>("fermer")->click();
     EXPECT_FALSE(table->isVisible());
+}
+
+// « Imprimer » prints the table as shown, the way the history and the winter's events print:
+// the question first, then the lines of the window in the settings' font.
+TEST_F(EncounterWindow, ImprimerPrintsTheTableAsShown)
+{
+    writeList("Brigands\r\nDragon\r\nOgre\r\n");
+    open();
+    check({0, 1, 2});
+    click("Command3");
+    auto *table = showTable();
+    ASSERT_NE(table, nullptr);
+    auto *text = table->findChild<QPlainTextEdit *>("Text1");
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, " (nuit)");
+
+    FakePrinting printers;
+    dialogs.messageAnswers = {Answer::Cancel};
+    table->findChild<QPushButton *>("Imprimer")->click();
+    EXPECT_EQ(printers.last(), nullptr);   // « Annuler »: nothing printed
+
+    dialogs.messageAnswers = {Answer::Ok};
+    table->findChild<QPushButton *>("Imprimer")->click();
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Impression de la table des rencontres"));
+    EXPECT_EQ(dialogs.messages[1].buttons, Dialogs::Buttons::OkCancel);
+    ASSERT_NE(printers.last(), nullptr);
+    QStringList shown = text->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(printers.last()->texts(), QStringList{" "} + shown);
+    EXPECT_TRUE(printers.last()->texts().last().endsWith(" (nuit)"));
+    EXPECT_EQ(printers.last()->documents, 1);
 }
