@@ -658,3 +658,17 @@ TEST(RtfFixtureTest, EveryFixtureReadsBackTheSameAfterASave)
         }
     }
 }
+
+// A file cut anywhere (a table's row, a picture's data, a list's definition half read) still
+// reads, and what it gives comes back the same after a save.
+TEST(RtfFixtureTest, EveryTruncationOfAFileWithTablesListsAndPicturesReadsBackTheSame)
+{
+    const QByteArray whole = fixture("pandoc-features.rtf");
+    ASSERT_GT(whole.size(), 4000);
+    for (qsizetype n = 5; n <= whole.size(); ++n) {
+        QTextDocument first, second;
+        ASSERT_TRUE(Rtf::read(whole.left(n), first).ok) << n;
+        ASSERT_TRUE(Rtf::read(Rtf::write(first), second).ok) << n;
+        ASSERT_EQ(RtfTest::describe(second).toStdString(), RtfTest::describe(first).toStdString()) << n;
+    }
+}

@@ -1486,7 +1486,7 @@ void Reader::flushRun()
 void Reader::finishBlock()
 {
     cursor_.setBlockFormat(blockFormat());
-    if (!paraHasText_) {
+    if (cursor_.block().length() == 1) {
         // An empty line is as high as its font, which the mark before it holds. The first
         // paragraph of a table cell, and the one after a table, follow the mark of the cell or of
         // the table's end, which holds their format (spans, borders, the table itself): left alone.
