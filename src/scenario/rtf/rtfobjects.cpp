@@ -80,9 +80,16 @@ void insertPicture(QTextCursor &cursor, const Picture &picture)
         buffer.open(QIODevice::ReadOnly);
         size = QImageReader(&buffer).size();
     }
-    if (!size.isEmpty()) {
+    // No picture is shown larger than a page is wide, 22 inches: a larger one, as a header may
+    // claim, is made to fit, keeping its proportions.
+    constexpr double MaxSide = 2112;
+    if (size.width() > MaxSide || size.height() > MaxSide)
+        size.scale(MaxSide, MaxSide, Qt::KeepAspectRatio);
+    if (size.width() >= 0.5 && size.height() >= 0.5) {
         f.setWidth(size.width());
         f.setHeight(size.height());
+    } else {
+        size = QSizeF();
     }
     f.setProperty(PictureBytes, picture.bytes);
     f.setProperty(PictureKind, int(picture.type));
@@ -162,11 +169,6 @@ std::optional<Picture> pictureOf(const QTextDocument &document, const QTextImage
         p = pictureFromImage(image);
         if (!size.isEmpty())
             p.size = size;
-    }
-    if (p.size.isEmpty()) {
-        QBuffer buffer(&p.bytes);
-        buffer.open(QIODevice::ReadOnly);
-        p.size = QImageReader(&buffer).size();
     }
     return p;
 }

@@ -1300,8 +1300,7 @@ void Reader::endPicture()
         pic.type = sniffed == PictureType::Jpeg || (!sniffed && p.kind == PendingPicture::Jpeg)
                        ? PictureType::Jpeg : PictureType::Png;
         pic.bytes = std::move(p.data);
-        if (size.isEmpty() && p.picw > 0 && p.pich > 0)
-            size = QSizeF(p.picw, p.pich);   // pixels
+        // With no goal, its own size, which its header gives (not \picw, which may say otherwise).
         break;
     }
     case PendingPicture::Dib:
@@ -1339,7 +1338,7 @@ void Reader::endPicture()
         return;
     }
     size = QSizeF(size.width() * p.scalex / 100.0, size.height() * p.scaley / 100.0);
-    if (size.width() < 1 || size.height() < 1 || size.width() > MaxTwips || size.height() > MaxTwips)
+    if (size.width() < 1 || size.height() < 1)
         size = QSizeF();
     pic.size = size;
     if (st_.shape > 0) {

@@ -15,6 +15,8 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <climits>
+#include <cmath>
 
 namespace Rtf {
 
@@ -23,6 +25,13 @@ namespace {
 constexpr double DefaultPoints = 12.0;
 constexpr double TwipsPerPixel = 15.0;
 constexpr int PageTextTwips = 9638;   // the text's width on an A4 page with margins of 2 cm
+
+// A measure of a format as a whole number; formats made elsewhere (pasted HTML) may hold any
+// value, which the file keeps within the range of its numbers.
+int whole(double v)
+{
+    return std::isfinite(v) ? qRound(std::clamp(v, -2e9, 2e9)) : 0;
+}
 
 void appendNumber(QByteArray &out, const char *word, int value)
 {
@@ -104,7 +113,8 @@ QSize pixelSize(const QByteArray &b, PictureType type)
 {
     const auto u16 = [&](qsizetype at) { return int(uchar(b[at])) << 8 | uchar(b[at + 1]); };
     if (type == PictureType::Png && b.size() >= 24)
-        return QSize(u16(16) << 16 | u16(18), u16(20) << 16 | u16(22));
+        return QSize(int(std::min<quint32>(quint32(u16(16)) << 16 | quint32(u16(18)), INT_MAX)),
+                     int(std::min<quint32>(quint32(u16(20)) << 16 | quint32(u16(22)), INT_MAX)));
     if (type == PictureType::Jpeg) {
         qsizetype i = 2;
         while (i + 9 < b.size()) {
@@ -273,7 +283,7 @@ void Writer::appendTable(QByteArray &out, const QTextTable *table)
     // The columns' right edges in twips.
     QList<int> rights;
     const QList<QTextLength> widths = tf.columnWidthConstraints();
-    const int left = qRound(tf.leftMargin() * TwipsPerPixel);
+    const int left = whole(std::clamp(tf.leftMargin() * TwipsPerPixel, 0.0, 31680.0));
     int x = left;
     for (int c = 0; c < columns; ++c) {
         double twips = double(PageTextTwips) / columns;
@@ -284,7 +294,7 @@ void Writer::appendTable(QByteArray &out, const QTextTable *table)
             else if (w.type() == QTextLength::PercentageLength && w.rawValue() > 0)
                 twips = PageTextTwips * w.rawValue() / 100.0;
         }
-        x += std::max(1, qRound(twips));
+        x += whole(std::clamp(twips, 1.0, 31680.0));
         rights << x;
     }
     for (int r = 0; r < table->rows(); ++r) {
@@ -347,7 +357,7 @@ void Writer::appendCellDefinition(QByteArray &out, const QTextTableCell &cell, i
             continue;
         out += s.word;
         out += "\\brdrs";
-        appendNumber(out, "\\brdrw", std::clamp(qRound(s.width * TwipsPerPixel), 1, 255));
+        appendNumber(out, "\\brdrw", std::clamp(whole(s.width * TwipsPerPixel), 1, 255));
         if (s.brush.style() != Qt::NoBrush)
             appendNumber(out, "\\brdrcf", colorIndex(s.brush.color()));
     }
@@ -389,25 +399,25 @@ void Writer::appendBlockProperties(QByteArray &out, const QTextBlock &block, boo
         {"\\fi", list ? 0.0 : f.textIndent()}, {"\\sb", f.topMargin()}, {"\\sa", f.bottomMargin()},
     };
     for (const auto &[word, points] : margins)
-        if (const int twips = qRound(points * 20); twips != 0)
+        if (const int twips = whole(points * 20); twips != 0)
             appendNumber(out, word, twips);
     const double height = f.lineHeight();
     switch (f.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         if (height > 0) {
-            appendNumber(out, "\\sl", qRound(height * 240 / 100));
+            appendNumber(out, "\\sl", whole(height * 240 / 100));
             out += "\\slmult1";
         }
         break;
     case QTextBlockFormat::MinimumHeight:
         if (height > 0) {
-            appendNumber(out, "\\sl", qRound(height * 20));
+            appendNumber(out, "\\sl", whole(height * 20));
             out += "\\slmult0";
         }
         break;
     case QTextBlockFormat::FixedHeight:
         if (height > 0) {
-            appendNumber(out, "\\sl", -qRound(height * 20));
+            appendNumber(out, "\\sl", -whole(height * 20));
             out += "\\slmult0";
         }
         break;
@@ -422,7 +432,7 @@ void Writer::appendBlockProperties(QByteArray &out, const QTextBlock &block, boo
             out += "\\tqc";
         else if (tab.type == QTextOption::DelimiterTab)
             out += "\\tqdec";
-        appendNumber(out, "\\tx", std::max(0, qRound(tab.position * 20)));
+        appendNumber(out, "\\tx", std::max(0, whole(tab.position * 20)));
     }
     if (f.boolProperty(KeepWithNext))
         out += "\\keepn";
@@ -519,8 +529,6 @@ void Writer::appendPicture(QByteArray &out, const QTextImageFormat &format)
         if (!pixels.isEmpty()) {
             appendNumber(out, "\\picw", pixels.width());
             appendNumber(out, "\\pich", pixels.height());
-            if (size.isEmpty())
-                size = pixels;
         }
         break;
     }
@@ -536,8 +544,9 @@ void Writer::appendPicture(QByteArray &out, const QTextImageFormat &format)
         break;
     }
     if (!size.isEmpty()) {
-        appendNumber(out, "\\picwgoal", qRound(size.width() * TwipsPerPixel));
-        appendNumber(out, "\\pichgoal", qRound(size.height() * TwipsPerPixel));
+        // Within the bounds of a page, whatever the format says.
+        appendNumber(out, "\\picwgoal", whole(std::clamp(size.width() * TwipsPerPixel, 1.0, 31680.0)));
+        appendNumber(out, "\\pichgoal", whole(std::clamp(size.height() * TwipsPerPixel, 1.0, 31680.0)));
     }
     appendPictureData(out, p->bytes);
     out += "}\r\n";
@@ -594,7 +603,7 @@ QByteArray Writer::properties(const QTextCharFormat &f)
     QByteArray p;
     appendNumber(p, "\\f", fontIndex(family(f)));
     const double points = f.fontPointSize() > 0 ? f.fontPointSize() : basePoints_;
-    appendNumber(p, "\\fs", std::max(1, qRound(points * 2)));
+    appendNumber(p, "\\fs", std::max(1, whole(points * 2)));
     if (f.fontWeight() >= QFont::Bold)
         p += "\\b";
     if (f.fontItalic())
