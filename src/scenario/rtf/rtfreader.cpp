@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QPointer>
 #include <QUrl>
 #include <algorithm>
 #include <map>
@@ -451,7 +452,9 @@ private:
     std::map<int, std::size_t> listIndex_;   // \listid → its place in lists_
     std::map<int, int> overrides_;   // \ls → \listid
     int overrideListId_ = 0;
-    std::map<std::pair<int, int>, QTextList *> textLists_;
+    // A list whose last item went (a paragraph merged away) is deleted by its document: held
+    // weakly, and made anew when gone or empty.
+    std::map<std::pair<int, int>, QPointer<QTextList>> textLists_;
 
     int lost_[std::size_t(Lost::Count)] = {};
 };
@@ -1860,8 +1863,8 @@ void Reader::applyList(const QTextBlock &block)
         return;
     const int key = p.ls > 0 && p.pnLevel == 0 ? p.ls : -1 - p.pnStyle;
     const int level = p.ls > 0 && p.pnLevel == 0 ? p.ilvl : p.pnLevel - 1;
-    QTextList *&list = textLists_[{key, level}];
-    if (!list) {
+    QPointer<QTextList> &list = textLists_[{key, level}];
+    if (!list || list->count() == 0) {
         QTextCursor c(block);
         list = c.createList(listFormat(p.ls, level));
     } else {
