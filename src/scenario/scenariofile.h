@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QTextDocument;
 
@@ -11,7 +10,6 @@ namespace ScenarioFile {
 struct LoadOutcome {
     bool ok = false;
     QString error;   // the system's reason when the file cannot be read, or the RTF reader's
-    QStringList lost;   // what the RTF file holds that a scenario does not keep, by kind and count
 };
 
 // The largest scenario opened: many times a long campaign with its pictures, and still one that
