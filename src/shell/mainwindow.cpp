@@ -254,9 +254,6 @@ QAction *frmMain::action(const QString &name) const
 void frmMain::createActions()
 {
     using Handler = std::function<void()>;
-    const auto placeholder = [this](const QString &text) {
-        return [this, text] { dialogs().inform(this, text); };
-    };
     const QList<QPair<QString, Handler>> handlers = {
         {"mnuFiche", [this] { NouvelleFiche(); }},
         {"mnuScenario", [this] { NouveauScenario(); }},
