@@ -34,13 +34,16 @@ export QT_HASH_SEED=0
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for t in $targets; do
-  # The RTF writer is fed what the reader reads: both start from the RTF corpus.
+  # The RTF writer is fed what the reader reads: both start from the RTF corpus, whose files from
+  # word processors hold their tables, lists and pictures past the first few kilobytes (their
+  # style sheets come first); 32 KiB keeps nearly all of each, and a run short.
   case $t in rtfwriter) seeds=rtf ;; *) seeds=$t ;; esac
+  case $t in rtf|rtfwriter) max_len=32768 ;; *) max_len=4096 ;; esac
   dict=()
   [ -f "fuzz/$seeds.dict" ] && dict=(-dict="fuzz/$seeds.dict")
   mkdir "$scratch/$t"
   echo "== ${t}_fuzz"
-  build-fuzz/"${t}_fuzz" "$scratch/$t" "fuzz/corpus/$seeds" -seed=1 -runs="$runs" -max_len=4096 \
+  build-fuzz/"${t}_fuzz" "$scratch/$t" "fuzz/corpus/$seeds" -seed=1 -runs="$runs" -max_len="$max_len" \
     "${dict[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$artifacts$t-" "$@" 2>"$scratch/$t.log" \
     || { cat "$scratch/$t.log" >&2; echo "fuzz/run.sh: ${t}_fuzz failed" >&2; exit 1; }

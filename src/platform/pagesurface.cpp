@@ -1,7 +1,10 @@
 #include "platform/pagesurface.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
+
+#include <utility>
 
 namespace {
 
@@ -19,6 +22,38 @@ const QImage &measureDevice()
         return image;
     }();
     return device;
+}
+
+// Widths already measured, in dots of the grid, by font and text: the same labels are measured
+// for every sheet printed. Each thread keeps its own, as Qt keeps its fonts; the fonts are named
+// by value, so that nothing of Qt's font machinery outlives the application in this cache.
+struct Measured {
+    QStringList families;
+    double points;
+    int weight;
+    bool italic;
+    QString text;
+    bool operator==(const Measured &) const = default;
+};
+
+size_t qHash(const Measured &m, size_t seed = 0)
+{
+    return qHashMulti(seed, m.families, m.points, m.weight, m.italic, m.text);
+}
+
+double measuredWidth(const QFont &font, const QString &text)
+{
+    constexpr qsizetype Kept = 20000;   // a bound, for a program that prints for days
+    thread_local QHash<Measured, double> widths;
+    Measured key{font.families(), font.pointSizeF(), font.weight(), font.italic(), text};
+    const auto found = widths.constFind(key);
+    if (found != widths.constEnd())
+        return *found;
+    if (widths.size() >= Kept)
+        widths.clear();
+    const double width = QFontMetricsF(font, &measureDevice()).horizontalAdvance(text);
+    widths.insert(std::move(key), width);
+    return width;
 }
 
 QFont defaultFont()
@@ -116,8 +151,7 @@ void PageSurface::setFontSize(double points)
 
 double PageSurface::textWidth(const QString &text) const
 {
-    const QFontMetricsF metrics(font_, &measureDevice());
-    return metrics.horizontalAdvance(text) / MeasureDpi * unitsPerInchX();
+    return measuredWidth(font_, text) / MeasureDpi * unitsPerInchX();
 }
 
 double PageSurface::lineHeightInches() const

@@ -54,6 +54,7 @@ bool PaintedSurface::startDocument()
     }
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+    painterFont_.reset();
     return true;
 }
 
@@ -75,10 +76,14 @@ QPen PaintedSurface::pen() const
 
 void PaintedSurface::paintText(QPointF at, const QString &text)
 {
-    painter_.setFont(font());
+    // The painter resolves a font anew at every setFont: it is given one only when it changes.
+    if (!painterFont_ || !(*painterFont_ == font())) {
+        painter_.setFont(font());
+        painterFont_ = font();
+        ascent_ = QFontMetricsF(font(), device_).ascent();
+    }
     painter_.setPen(QColor::fromRgb(textColour()));
-    const QFontMetricsF metrics(font(), device_);
-    painter_.drawText(toDevice(at) + QPointF(0, metrics.ascent()), text);
+    painter_.drawText(toDevice(at) + QPointF(0, ascent_), text);
 }
 
 void PaintedSurface::paintLine(QPointF from, QPointF to)
@@ -120,7 +125,8 @@ struct PdfSurface::Writer {
     QPdfWriter pdf;
 };
 
-PdfSurface::PdfSurface(const QString &path) : writer_(std::make_unique<Writer>(path)), path_(path)
+PdfSurface::PdfSurface(const QString &path, Documents documents)
+    : writer_(std::make_unique<Writer>(path)), path_(path), documents_(documents)
 {
     QPdfWriter &pdf = writer_->pdf;
     pdf.setResolution(1200);
@@ -138,12 +144,35 @@ PdfSurface::~PdfSurface()
 
 bool PdfSurface::startDocument()
 {
+    // The next document of a file of many begins on a page of its own.
+    if (documents_ == Documents::Many && painting()) {
+        startNewPage();
+        return true;
+    }
     if (!writer_->file.isOpen() && !writer_->file.open(QIODevice::WriteOnly)) {
         error_ = QStringLiteral("Le fichier PDF « %1 » n'a pas pu être créé : %2")
                      .arg(QFileInfo(path_).absoluteFilePath(), writer_->file.errorString());
         return false;
     }
     return PaintedSurface::startDocument();
+}
+
+bool PdfSurface::finishDocument()
+{
+    if (documents_ == Documents::Many)
+        return true;   // its pages stay in the file, which close() writes
+    return PaintedSurface::finishDocument();
+}
+
+bool PdfSurface::close()
+{
+    if (!painting()) {
+        if (error_.isEmpty())
+            error_ = QStringLiteral("Le fichier PDF « %1 » n'a pas été écrit : aucune page n'y a été dessinée.")
+                         .arg(QFileInfo(path_).absoluteFilePath());
+        return false;
+    }
+    return PaintedSurface::finishDocument();
 }
 
 QString PdfSurface::finishFailure()

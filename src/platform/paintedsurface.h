@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <optional>
+
 class QPagedPaintDevice;
 
 // A page-drawing device that paints with QPainter on a paged device: a printer or a PDF file.
@@ -33,6 +35,8 @@ protected:
 
     // Ends the painting, if any, before the owner lets go of its device.
     void stopPainting();
+    // Whether a document is being painted (the painter is open on the device).
+    bool painting() const { return painter_.isActive(); }
 
     // Why the device refused to open; the owner may say better.
     virtual QString openFailure() const;
@@ -46,21 +50,35 @@ private:
     QPagedPaintDevice *device_ = nullptr;
     double dotsPerInch_ = 600;
     QPainter painter_;
+    // The font last given to the painter, and its ascent on the device.
+    std::optional<QFont> painterFont_;
+    double ascent_ = 0;
 };
 
 // Pages written to a PDF file, on A4 paper with a printable area a quarter inch in from every
-// edge, as on a common printer. The file is replaced only once the document has ended well.
+// edge, as on a common printer. The file is replaced only once it is whole: a failure, or a
+// surface let go before the end, leaves the file on disk as it was.
 class PdfSurface : public PaintedSurface {
 public:
-    explicit PdfSurface(const QString &path);
+    enum class Documents {
+        One,    // the file holds one document and is written when that document ends
+        Many,   // each document ended adds its pages to the file, which close() writes
+    };
+    explicit PdfSurface(const QString &path, Documents documents = Documents::One);
     ~PdfSurface() override;
+
+    // With Documents::Many: ends the last page and writes the file. False when nothing was drawn
+    // or the file could not be written; error() then says why.
+    bool close();
 
 protected:
     bool startDocument() override;
+    bool finishDocument() override;
     QString finishFailure() override;
 
 private:
     struct Writer;
     std::unique_ptr<Writer> writer_;
     QString path_;
+    Documents documents_;
 };

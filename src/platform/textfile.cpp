@@ -145,8 +145,7 @@ QStringList splitLines(const QString &input)
     QString cleaned;
     const bool otherBreaks = input.contains(QLatin1Char('\v')) || input.contains(QLatin1Char('\f'));
     if (otherBreaks) {
-        // Not \v, which in a pattern stands for every vertical space, CR and LF included.
-        static const QRegularExpression runs(QStringLiteral("[\\x{0B}\\x{0C}]+"));
+        static const QRegularExpression runs(QStringLiteral("[\\x{0B}\\x{0C}]+"));   // not \v: in a pattern it is any vertical space, line ends included
         cleaned = QString(input).replace(runs, QStringLiteral(" "));
     }
     const QString &text = otherBreaks ? cleaned : input;

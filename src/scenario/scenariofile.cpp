@@ -32,18 +32,18 @@ LoadOutcome load(const QString &path, QTextDocument &document)
 {
     const TextFile::BytesResult read = TextFile::readAll(path, MaxBytes);
     if (!read.ok())
-        return {false, read.error};
+        return {false, read.error, {}};
     const QByteArray &bytes = read.bytes;
 
     if (Rtf::looksLikeRtf(bytes)) {
         const Rtf::ReadOutcome rtf = Rtf::read(bytes, document);
-        return {rtf.ok, rtf.error};
+        return {rtf.ok, rtf.error, rtf.lost};
     }
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.setPlainText(plainText(bytes));
     document.setUndoRedoEnabled(undo);
-    return {true, {}};
+    return {true, {}, {}};
 }
 
 QString save(const QString &path, const QTextDocument &document)

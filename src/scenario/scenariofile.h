@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QTextDocument;
 
@@ -10,6 +11,7 @@ namespace ScenarioFile {
 struct LoadOutcome {
     bool ok = false;
     QString error;   // the system's reason when the file cannot be read, or the RTF reader's
+    QStringList lost;   // what the RTF file holds that a scenario does not keep, by kind and count
 };
 
 // The largest scenario opened: many times a long campaign with its pictures, and still one that

@@ -3,19 +3,25 @@
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
+#include "scenario/rtf/rtfobjects.h"
 #include "scenario/rtf/rtfreader.h"
 #include "scenario/rtf/rtfwriter.h"
 #include "scenario/scenariofile.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -62,7 +68,8 @@ QMimeData *ScenarioTextBox::createMimeDataFromSelection() const
 
 bool ScenarioTextBox::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasText() || source->hasFormat(RtfMime) || QTextEdit::canInsertFromMimeData(source);
+    return source->hasText() || source->hasFormat(RtfMime) || source->hasImage()
+           || QTextEdit::canInsertFromMimeData(source);
 }
 
 void ScenarioTextBox::insertFromMimeData(const QMimeData *source)
@@ -77,13 +84,94 @@ void ScenarioTextBox::insertFromMimeData(const QMimeData *source)
         QTextDocument pasted;
         if (Rtf::read(markup, pasted).ok) {
             cursor.insertFragment(QTextDocumentFragment(&pasted));
+            Rtf::restorePictureResources(*document());
             ensureCursorVisible();
             return;
         }
     }
+    if (insertPictures(source))
+        return;
     // Text that is not RTF markup goes in as it stands; no text at all removes the selection.
     cursor.insertText(source->hasText() ? source->text() : QString());
     ensureCursorVisible();
+}
+
+bool ScenarioTextBox::insertPictures(const QMimeData *source)
+{
+    QTextCursor cursor = textCursor();
+    if (source->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(source->imageData());
+        if (image.isNull())
+            return false;
+        Rtf::insertPicture(cursor, Rtf::pictureFromImage(image));
+        ensureCursorVisible();
+        return true;
+    }
+    if (!source->hasHtml() || !source->html().contains(QLatin1String("<img"), Qt::CaseInsensitive))
+        return false;
+    // HTML with pictures: its text, and each picture it carries within itself (a data: address)
+    // as a picture of the scenario. Nothing is fetched from elsewhere.
+    QTextDocument html;
+    html.setHtml(source->html());
+    QTextDocument pasted;
+    QTextCursor out(&pasted);
+    bool pictures = false;
+    for (QTextBlock b = html.begin(); b.isValid(); b = b.next()) {
+        if (b != html.begin())
+            out.insertBlock();
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.charFormat().isImageFormat()) {
+                out.insertText(f.text());
+                continue;
+            }
+            const QString name = f.charFormat().toImageFormat().name();
+            const qsizetype comma = name.indexOf(QLatin1Char(','));
+            if (!name.startsWith(QLatin1String("data:image/"), Qt::CaseInsensitive) || comma < 0
+                || !name.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive))
+                continue;
+            const QImage picture = QImage::fromData(QByteArray::fromBase64(name.mid(comma + 1).toLatin1()));
+            if (picture.isNull())
+                continue;
+            Rtf::insertPicture(out, Rtf::pictureFromImage(picture));
+            pictures = true;
+        }
+    }
+    if (!pictures)
+        return false;
+    cursor.insertFragment(QTextDocumentFragment(&pasted));
+    Rtf::restorePictureResources(*document());
+    ensureCursorVisible();
+    return true;
+}
+
+void ScenarioTextBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)
+        && openLinkAt(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    QTextEdit::mouseReleaseEvent(event);
+}
+
+bool ScenarioTextBox::openLinkAt(const QPoint &position)
+{
+    const QString href = anchorAt(position);
+    if (href.isEmpty())
+        return false;
+    if (Rtf::isOpenableLink(href)) {
+        QDesktopServices::openUrl(QUrl(href.trimmed()));
+        return true;
+    }
+    dialogs().message(this,
+                      QStringLiteral("Ce lien ne s'ouvre pas depuis un scénario : « %1 ».\r\n"
+                                     "Seules les adresses web (http, https) et de messagerie (mailto) s'ouvrent. "
+                                     "Un document ne doit pas pouvoir lancer un programme ni ouvrir un fichier.")
+                          .arg(href),
+                      QStringLiteral("Lien non ouvert"), Dialogs::Icon::Warning, Dialogs::Buttons::Ok,
+                      Dialogs::Answer::Ok);
+    return true;
 }
 
 void ScenarioTextBox::copyToClipboard()
@@ -184,6 +272,8 @@ bool frmDocument::EnregistrerSous()
 
 bool frmDocument::ecrire(const QString &path)
 {
+    if (!confirmLosingContent(path))
+        return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString reason = ScenarioFile::save(path, *rtfText->document());
     QApplication::restoreOverrideCursor();
@@ -219,6 +309,38 @@ bool frmDocument::ouvrir(const QString &path)
     }
     ScenChange = true;
     setWindowTitle(path);
+    tellWhatIsLost(path, outcome.lost);
+    return true;
+}
+
+void frmDocument::tellWhatIsLost(const QString &path, const QStringList &lost)
+{
+    lostFrom_.clear();
+    lost_ = lost;
+    if (lost.isEmpty())
+        return;
+    lostFrom_ = QFileInfo(path).absoluteFilePath();
+    dialogs().message(this,
+                      QStringLiteral("Le fichier « %1 » contient des éléments qu'un scénario ne peut pas garder :\r\n- %2\r\n"
+                                     "Ils ne sont pas affichés, et un enregistrement du scénario ne les gardera pas.")
+                          .arg(path, lost.join(QStringLiteral("\r\n- "))),
+                      QStringLiteral("Éléments non repris"), Dialogs::Icon::Warning, Dialogs::Buttons::Ok,
+                      Dialogs::Answer::Ok);
+}
+
+bool frmDocument::confirmLosingContent(const QString &path)
+{
+    if (lostFrom_.isEmpty() || QFileInfo(path).absoluteFilePath() != lostFrom_)
+        return true;
+    const Dialogs::Answer answer = dialogs().message(
+        this,
+        QStringLiteral("Enregistrer le scénario dans « %1 » supprimera de ce fichier ce que le scénario n'a pas pu "
+                       "garder :\r\n- %2\r\nEnregistrer quand même ?")
+            .arg(path, lost_.join(QStringLiteral("\r\n- "))),
+        QStringLiteral("Enregistrer"), Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Dialogs::Answer::No);
+    if (answer != Dialogs::Answer::Yes)
+        return false;
+    lostFrom_.clear();   // asked once: the file now holds what the scenario holds
     return true;
 }
 
@@ -234,6 +356,7 @@ bool frmDocument::Imprimer()
         QTextDocument selection;
         selection.setDefaultFont(rtfText->document()->defaultFont());
         QTextCursor(&selection).insertFragment(cursor.selection());
+        Rtf::restorePictureResources(selection);   // the pictures' resources stay with their document
         selection.print(&printer);
     } else {
         rtfText->document()->print(&printer);

@@ -19,10 +19,19 @@ public:
     // Clears the clipboard and puts the selection's RTF markup on it.
     void copyToClipboard();
 
+    // Ctrl+click on a link: an http, https or mailto address opens; any other is shown but not
+    // opened, and a message says why. True when the position held a link.
+    bool openLinkAt(const QPoint &position);
+
 protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // A pasted picture (an image, or HTML holding pictures) goes in as a picture kept as PNG.
+    bool insertPictures(const QMimeData *source);
 };
 
 // A scenario: one rich-text box that fills the window, 100 twips in from every side.
@@ -83,4 +92,11 @@ protected:
 
 private:
     void layOut();
+    // What the opened file holds that a scenario does not keep, said once at opening.
+    void tellWhatIsLost(const QString &path, const QStringList &lost);
+    // Saving over that file asks first, once; false when the user says no.
+    bool confirmLosingContent(const QString &path);
+
+    QString lostFrom_;        // the file opened that held content a scenario does not keep
+    QStringList lost_;
 };

@@ -13,7 +13,7 @@ namespace Application {
 
 namespace {
 
-// Texts of Qt's file dialogs that its French translation lacks.
+// Texts of Qt's file and print dialogs that its French translation lacks.
 class MissingFrenchTexts final : public QTranslator {
 public:
     using QTranslator::QTranslator;
@@ -22,14 +22,17 @@ public:
 
     QString translate(const char *context, const char *source, const char *, int) const override
     {
-        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
-            return {};
         static const QHash<QByteArray, QString> texts = {
-            {"Drive", QStringLiteral("Lecteur")},       {"File Folder", QStringLiteral("Dossier")},
-            {"Folder", QStringLiteral("Dossier")},      {"Alias", QStringLiteral("Alias")},
-            {"Shortcut", QStringLiteral("Raccourci")},  {"Unknown", QStringLiteral("Inconnu")},
+            {"QAbstractFileIconProvider|Drive", QStringLiteral("Lecteur")},
+            {"QAbstractFileIconProvider|File Folder", QStringLiteral("Dossier")},
+            {"QAbstractFileIconProvider|Folder", QStringLiteral("Dossier")},
+            {"QAbstractFileIconProvider|Alias", QStringLiteral("Alias")},
+            {"QAbstractFileIconProvider|Shortcut", QStringLiteral("Raccourci")},
+            {"QAbstractFileIconProvider|Unknown", QStringLiteral("Inconnu")},
+            {"QPrintPropertiesDialog|Printer Properties", QStringLiteral("Propriétés de l'imprimante")},
+            {"QPrintPropertiesWidget|Advanced", QStringLiteral("Avancé")},
         };
-        return texts.value(QByteArray(source));
+        return texts.value(QByteArray(context) + '|' + QByteArray(source));
     }
 };
 

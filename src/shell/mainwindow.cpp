@@ -31,6 +31,7 @@
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QStatusBar>
@@ -183,7 +184,17 @@ const FormatRow FormatTable[] = {
 // cascade gives it that size again.
 class DocumentSubWindow : public QMdiSubWindow {
 public:
-    using QMdiSubWindow::QMdiSubWindow;
+    DocumentSubWindow(QWidget *parent, Qt::WindowFlags flags) : QMdiSubWindow(parent, flags)
+    {
+        // Ctrl+F4 closes the document on every desktop, as on Windows: the window's own « Fermer »
+        // takes it besides the desktop's own key for closing.
+        // Qt puts « Fermer » last in that menu.
+        QMenu *menu = systemMenu();
+        QAction *close = menu && !menu->actions().isEmpty() ? menu->actions().constLast() : nullptr;
+        const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+        if (close && !close->isSeparator() && !close->shortcuts().contains(ctrlF4))
+            close->setShortcuts(QList<QKeySequence>{ctrlF4} + close->shortcuts());
+    }
 
     QSize sizeHint() const override
     {
@@ -243,9 +254,6 @@ QAction *frmMain::action(const QString &name) const
 void frmMain::createActions()
 {
     using Handler = std::function<void()>;
-    const auto placeholder = [this](const QString &text) {
-        return [this, text] { dialogs().inform(this, text); };
-    };
     const QList<QPair<QString, Handler>> handlers = {
         {"mnuFiche", [this] { NouvelleFiche(); }},
         {"mnuScenario", [this] { NouveauScenario(); }},

@@ -31,7 +31,10 @@ void tile(QMdiArea *area, Qt::Orientation stacking)
             r = QRect(i * w, 0, w, space.height());
         }
         windows[i]->showNormal();
-        windows[i]->setGeometry(r);   // a fixed-size window keeps its size and moves
+        // A window never shrinks below what its document needs (a sheet's fixed form, a
+        // scenario's few lines): it then overlaps the next one, whole.
+        r.setSize(r.size().expandedTo(windows[i]->minimumSizeHint()));
+        windows[i]->setGeometry(r);
     }
 }
 

@@ -249,8 +249,11 @@ void checkWindow(QWidget *window, const QString &name)
                           .arg(screen->geometry().width()).arg(screen->geometry().height())});
     }
     const QString file = screenshot(window, name);
-    appendToReport(QStringLiteral("%1 (%2): %3 violation(s)")
-                       .arg(LayoutRule::describeWindow(window), QFileInfo(file).fileName())
+    appendToReport(QStringLiteral("%1, %2 × %3 (%4): %5 violation(s)")
+                       .arg(LayoutRule::describeWindow(window))
+                       .arg(window->frameGeometry().width())
+                       .arg(window->frameGeometry().height())
+                       .arg(QFileInfo(file).fileName())
                        .arg(found.size()));
     for (const LayoutRule::Violation &v : found) {
         appendToReport(QStringLiteral("  ") + LayoutRule::describe(v));
@@ -521,8 +524,7 @@ QStringList visibleTexts(QWidget *window)
             for (int i = 0; i < tabs->count(); ++i)
                 texts << plain(tabs->tabText(i));
         else if (auto *combo = qobject_cast<QComboBox *>(w))
-            for (int i = 0; i < combo->count(); ++i)
-                texts << combo->itemText(i);
+            texts << combo->currentText();
     }
     if (auto *menu = qobject_cast<QMenu *>(window))
         for (QAction *a : menu->actions())

@@ -13,7 +13,7 @@ if [ $# -lt 3 ]; then
   echo "usage: $0 PROGRAM SCALE SCREENSHOT_FOLDER [gtest options...]" >&2
   exit 2
 fi
-program=$1 scale=$2 shots=$3
+program=$1 scale=$2 shots=$(realpath -m "$3")
 shift 3
 
 say() { echo "display: $*"; }

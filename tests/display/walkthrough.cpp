@@ -63,8 +63,33 @@ std::string texts(QWidget *w)
 const QStringList EnglishWords = {
     "Cancel", "Open", "Save", "Look in:", "File name:", "Files of type:", "Yes", "No", "Basic colors",
     "Custom colors", "Add to Custom Colors", "Pick Screen Color", "Print", "Printer", "Properties", "Copies",
-    "Options", "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All", "Close",
+    "Options", "Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All", "Close", "Advanced",
+    "Printer Properties",
 };
+
+// What a file dialog's list says of its files (size, type, date): in French too.
+void expectFrenchFileList(QFileDialog *dialog)
+{
+    // Sizes and dates are written by Qt in the system's own formats (QLocale::system()), like the
+    // system's error reasons; the words of the list are Qt's and must be French.
+    const QRegularExpression english(QStringLiteral("\\b(Folder|Drive|Shortcut|Unknown)\\b"));
+    for (const QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>()) {
+        const QAbstractItemModel *model = view->model();
+        if (!model || !view->isVisible())
+            continue;
+        for (int row = 0; row < std::min(3, model->rowCount(view->rootIndex())); ++row) {
+            for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                const QString shown = model->index(row, column, view->rootIndex()).data().toString();
+                EXPECT_FALSE(shown.contains(english)) << "the file dialog's list shows « " << str(shown) << " »";
+            }
+        }
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+            const QString header = model->headerData(column, Qt::Horizontal).toString();
+            EXPECT_FALSE(EnglishWords.contains(header) || header == QLatin1String("Size") || header == QLatin1String("Date Modified"))
+                << "the file dialog's list has the column « " << str(header) << " »";
+        }
+    }
+}
 
 void expectFrench(QWidget *window, const QString &what, const QStringList &mustShow)
 {
@@ -84,9 +109,14 @@ protected:
         main = Program::main();
         ASSERT_NE(main, nullptr) << "the program did not start";
         area = main->mdiArea();
+        // Each test starts from the main window alone (the start's own test, from the start).
+        if (startsClean())
+            Program::tidy();
     }
 
     void TearDown() override { Program::tidy(); }
+
+    virtual bool startsClean() const { return true; }
 
     QToolBar *toolbar(const char *name) const { return main->findChild<QToolBar *>(QLatin1String(name)); }
 
@@ -142,7 +172,12 @@ protected:
 
 // --- Start-up and the main window ---
 
-TEST_F(Display, StartsWithItsSplashThenTheMainWindowAndTheScenarioGivenOnItsCommandLine)
+class Start : public Display {
+protected:
+    bool startsClean() const override { return false; }
+};
+
+TEST_F(Start, SplashThenTheMainWindowAndTheScenarioGivenOnItsCommandLine)
 {
     EXPECT_TRUE(Program::splashSeen()) << "no splash window showed during the start";
     EXPECT_TRUE(main->isVisible());
@@ -254,6 +289,7 @@ TEST_F(Display, OpenScenarioWithNoWindowListsEveryFileAndOpensItUsable)
                        << "the folder's files are not listed";
                    EXPECT_TRUE(listed(dotless)) << "« Tous les fichiers (*.*) » hides « " << str(dotless) << " »";
                    expectFrench(dialog, "the Open dialog", {"Annuler"});
+                   expectFrenchFileList(dialog);
                    checkWindow(dialog, QStringLiteral("file-dialog-open-scenario"));
                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                    ASSERT_NE(name, nullptr);
@@ -503,6 +539,21 @@ TEST_F(Display, ArrangementsNeverLeaveADocumentEmpty)
     }
 }
 
+TEST_F(Display, WindowMenuListsTheDocumentsAndActivatesTheOneChosen)
+{
+    QMdiSubWindow *first = newScenario();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(newScenario(), nullptr);
+    ASSERT_NE(active(), first);
+    QMenu *menu = Drive::openMenu(main, "Fe&nêtre");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Drive::visibleTexts(menu).contains("1 " + first->windowTitle())) << texts(menu);
+    checkWindow(menu, QStringLiteral("menu-Fenêtre-with-documents"));
+    menu->close();
+    chooseMenu(main, {"Fe&nêtre", "&1 " + first->windowTitle()});
+    EXPECT_TRUE(Drive::waitFor([&] { return active() == first; }, 2000)) << "the window chosen in the menu is not active";
+}
+
 // --- Character sheets ---
 
 class SheetDisplay : public Display {
@@ -511,7 +562,7 @@ protected:
     {
         Display::SetUp();
         // The whole sheet in view, as a user would make room for it.
-        designedSize = main->size();
+        sizeBefore = main->size();
         const QSize sheet = Twips::size(8304, 6948);
         main->resize(main->size() + (sheet - main->mdiArea()->viewport()->size()).expandedTo(QSize(0, 0))
                      + QSize(40, 40));
@@ -521,7 +572,7 @@ protected:
     {
         Display::TearDown();
         if (main)
-            main->resize(designedSize);
+            main->resize(sizeBefore);
     }
 
     // Every tab of the sheet in turn, clicked, checked and photographed.
@@ -538,7 +589,7 @@ protected:
         click(tabs->tabBar(), Qt::LeftButton, tabs->tabBar()->tabRect(0).center());
     }
 
-    QSize designedSize;
+    QSize sizeBefore;
 };
 
 TEST_F(SheetDisplay, NewSheetAllTabsColourPictureAndPrint)

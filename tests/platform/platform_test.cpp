@@ -120,7 +120,7 @@ TEST(DialogsTest, AllFilesFilterListsNamesWithoutADot)
                 out << view->model()->index(row, 0, root).data().toString();
             return out;
         };
-        QTest::qWaitFor([&] { return names().size() >= 2; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return names().size() >= 2; }, 5000));
         listed = names();
         shownFilter = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
         dialog->reject();

@@ -26,7 +26,9 @@ TEST(TextFileTest, LinesEndAtCrLfCrOrLfAndTheLastEndMakesNoEmptyLine)
         {"a\r\n\r\n", {"a", ""}},
         {"a\nb\rc\r\n", {"a", "b", "c"}},
         {"\r\n\r\na", {"", "", "a"}},
-        // A vertical tab or form feed beside a line end becomes a space; the line end stays.
+        // A vertical tab or form feed is no line end: a run of them is a space in its line.
+        {"a\v\fb\r\nc\v\r\nd", {"a b", "c ", "d"}},
+        {"\f\r\n", {" "}},
         {"a\v\f\r\n\vb", {"a ", " b"}},
     };
     for (const auto &[text, lines] : cases)

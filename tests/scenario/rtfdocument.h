@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTextBlock>
+#include <QTextList>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -24,6 +25,27 @@ inline QString text(const QTextDocument &document)
     QStringList blocks;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
         blocks << b.text();
+    return blocks.join(QLatin1Char('\n'));
+}
+
+// The text as a word processor shows it: each item of a list begins with its bullet or number
+// and a tab; a table's cells come one paragraph after another.
+inline QString shownText(const QTextDocument &document)
+{
+    QStringList blocks;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        QString label;
+        if (const QTextList *list = b.textList()) {
+            switch (list->format().style()) {
+            case QTextListFormat::ListDisc: label = QString::fromUtf8("•"); break;
+            case QTextListFormat::ListCircle: label = QString::fromUtf8("◦"); break;
+            case QTextListFormat::ListSquare: label = QString::fromUtf8("▪"); break;
+            default: label = list->itemText(b); break;
+            }
+            label += QLatin1Char('\t');
+        }
+        blocks << label + b.text();
+    }
     return blocks.join(QLatin1Char('\n'));
 }
 

@@ -7,6 +7,8 @@
 
 #include <QColor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 using RtfTest::blockOf;
@@ -24,10 +26,16 @@ QString readText(const QByteArray &rtf)
     return RtfTest::text(document);
 }
 
+QString shownText(const QByteArray &rtf)
+{
+    QTextDocument document;
+    EXPECT_TRUE(Rtf::read(rtf, document).ok) << rtf.left(200).toStdString();
+    return RtfTest::shownText(document);
+}
+
 // Word processors lay out what is not text with blanks of their own: list bullets are indented
 // with spaces, each table cell goes on a line of its own, and the file's last empty paragraph
-// may or may not give an empty line. This reader keeps the list's tab and a table row on one
-// line, cells apart by a tab. So both sides are compared as their words in order, every run of
+// may or may not give an empty line. So both sides are compared as their words in order, every run of
 // blanks and line ends being one space: a word lost, added, changed or glued to the next still
 // shows. Where paragraphs begin and end is checked apart, by the formatting tests below.
 QString words(QString text)
@@ -49,7 +57,7 @@ TEST(RtfReaderFixtureTest, TextOfEachWriterMatchesWhatAWordProcessorReads)
     for (const auto &[rtf, txt] : cases) {
         const QByteArray bytes = fixture(QString::fromLatin1(rtf));
         ASSERT_FALSE(bytes.isEmpty()) << rtf;
-        EXPECT_EQ(words(readText(bytes)).toStdString(),
+        EXPECT_EQ(words(shownText(bytes)).toStdString(),
                   words(QString::fromUtf8(fixture(QString::fromLatin1(txt)))).toStdString())
             << rtf;
     }
@@ -124,12 +132,17 @@ TEST(RtfReaderFixtureTest, WordProcessorFileKeepsItsFormatting)
     EXPECT_FALSE(d.find(QString::fromUtf8("œuvre, « guillemets », naïve, Noël, Œdipe, Łódź, 日本.")).isNull());
 
     EXPECT_FALSE(d.find(QString::fromUtf8("Ligne avec\u2028un saut")).isNull());
-    const QTextBlockFormat item = blockOf(d, "premier point");
-    EXPECT_EQ(item.leftMargin(), 35.45);   // \li709
-    EXPECT_EQ(item.textIndent(), -14.15);  // \fi-283
-    EXPECT_EQ(d.find("premier point").block().text(), QString::fromUtf8("•\tpremier point"));
-    EXPECT_EQ(d.find("TAI").block().text(), "TAI\t15");
-    EXPECT_EQ(d.find("DEX").block().text(), "DEX\t10");
+    // A bulleted list of two items, then a table of two rows and two columns.
+    const QTextBlock item = d.find("premier point").block();
+    ASSERT_NE(item.textList(), nullptr);
+    EXPECT_EQ(item.textList()->format().style(), QTextListFormat::ListDisc);
+    EXPECT_EQ(item.text(), "premier point");
+    EXPECT_EQ(d.find("second point").block().textList(), item.textList());
+    const QTextTable *table = QTextCursor(d.find("TAI").block()).currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().block().text(), "10");
 }
 
 TEST(RtfReaderFixtureTest, ConverterFileKeepsItsFormatting)
@@ -143,9 +156,13 @@ TEST(RtfReaderFixtureTest, ConverterFileKeepsItsFormatting)
     EXPECT_TRUE(formatOf(d, "Camelot").fontItalic());
     EXPECT_TRUE(formatOf(d, "sanglier").fontUnderline());
     EXPECT_EQ(blockOf(d, "premier point").leftMargin(), 18);   // \li360
-    // Cells that end their own paragraphs need no tab between them.
-    EXPECT_EQ(d.find("TAI").block().text(), "TAI");
-    EXPECT_EQ(d.find("15").block().text(), "15");
+    // Cells that end their own paragraphs (and reset \intbl with \pard) are one paragraph each.
+    const QTextTable *table = QTextCursor(d.find("TAI").block()).currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 2);
+    EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().text(), "15");
+    EXPECT_EQ(table->cellAt(0, 1).lastCursorPosition().block().text(), "15");
 }
 
 TEST(RtfReaderTest, PiecesOfTheFormatGiveTheirText)
@@ -177,11 +194,21 @@ TEST(RtfReaderTest, PiecesOfTheFormatGiveTheirText)
         // destinations that hold no text, fields, tables, \bin, pictures
         {R"({\rtf1 a{\*\unknown x{y}}b{\info{\title t}}c{\stylesheet{\s0 N;}}d})", "abcd"},
         {R"({\rtf1 {\field{\*\fldinst HYPERLINK "x"}{\fldrslt lien}}})", "lien"},
-        {R"({\rtf1 {\header en-tete}{\pict\pngblip 89504e47}texte})", "texte"},
-        {R"({\rtf1 a\cell b\cell\row c\cell d\cell\row})", "a\tb\nc\td"},
+        {R"({\rtf1 {\header en-tete}{\footer pied}{\footnote note}texte})", "texte"},
+        {R"({\rtf1 a\nestcell b\nestcell\nestrow c})", "a\tb\nc"},
         {"{\\rtf1 a\\bin3 }}}b}", "ab"},
         {"{\\rtf1 a{\\*\\foo\\bin3 }}}b}c}", "ac"},
         {R"({\rtf1 {\listtext \u8226\'95\tab}item})", "•\titem"},
+        // control words of either case, as Word writes them; \upr read through its \ud
+        {R"({\rtf1 {\mmathPr\mmathFont34\mbrkBin0\mdispDef1}\ApplyBrkRules a\trftsWidth1\clwWidth1783 b})", "ab"},
+        {R"({\rtf1 {\upr{ancien ?}{\*\ud{nouveau \u8364?}}}!})", "nouveau €!"},
+        // a font's \cpg wins over its \fcharset; Mac code pages; the Symbol font
+        {R"({\rtf1\ansi{\fonttbl{\f0\fcharset0\cpg65001 U;}}\f0 \'c3\'a9\'e2\'82\'ac})", "é€"},
+        {R"({\rtf1\mac \'8e\'89})", "éâ"},
+        {R"({\rtf1\ansi\ansicpg10007 \'8c})", "М"},
+        {R"({\rtf1\ansi{\fonttbl{\f0\fcharset78 Osaka;}}\f0 \'93\'fa})", "日"},
+        {R"({\rtf1\ansi{\fonttbl{\f0\fcharset88 CE;}}\f0 \'e1})", "Š"},
+        {R"({\rtf1\ansi{\fonttbl{\f0\fcharset2 Symbol;}{\f1 Times;}}\f0 abg p\u-3913 ?\'b3\f1 ab})", "αβγ π•≥ab"},
         // the document ends with its group
         {R"({\rtf1 a}b{c})", "a"},
         {R"(  {\rtf1 a})", "a"},

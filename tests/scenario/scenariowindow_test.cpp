@@ -5,9 +5,13 @@
 #include "sheet/sheetwindow.h"
 #include "support/fakedialogs.h"
 #include "support/startmain.h"
+#include "support/urlrecorder.h"
+#include "scenario/rtf/rtfobjects.h"
+#include "scenario/rtf/rtfreader.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -320,4 +324,122 @@ TEST_F(Scenarios, PrintAsksWithTheDialogAndPrintsTheSelectionOrTheWholeText)
     trigger("mnuFilePageSetup");
     EXPECT_EQ(dialogs.printRequests.last().title, "Mise en page");
     EXPECT_FALSE(QFile::exists(file("scenario.pdf")));
+}
+
+TEST_F(Scenarios, WhatAFileHoldsBeyondTheScenarioIsSaidAtOpeningAndBeforeItIsOverwritten)
+{
+    const QByteArray rtf = "{\\rtf1{\\header en-tete}{\\footer pied}{\\footer pied}texte{\\footnote note}\\par}";
+    ASSERT_TRUE(writeBytes(file("campagne.rtf"), rtf));
+    dialogs.fileAnswers = {file("campagne.rtf")};
+    trigger("mnuOpenScenario");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, "Éléments non repris");
+    EXPECT_EQ(dialogs.messages[0].text.toStdString(),
+              "Le fichier « " + file("campagne.rtf").toStdString()
+                  + " » contient des éléments qu'un scénario ne peut pas garder :\r\n- 1 en-tête\r\n"
+                    "- 2 pieds de page\r\n- 1 note de bas de page ou de fin\r\n"
+                    "Ils ne sont pas affichés, et un enregistrement du scénario ne les gardera pas.");
+
+    // Saving over it asks; "No" writes nothing, "Yes" writes, and the question is not asked again.
+    frmDocument *scenario = active();
+    dialogs.messageAnswers = {Dialogs::Answer::No};
+    EXPECT_FALSE(scenario->Enregistrer());
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[1].buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(dialogs.messages[1].defaultAnswer, Dialogs::Answer::No);
+    EXPECT_TRUE(dialogs.messages[1].text.contains("2 pieds de page"));
+    EXPECT_EQ(readBytes(file("campagne.rtf")), rtf);
+    dialogs.messageAnswers = {Dialogs::Answer::Yes};
+    EXPECT_TRUE(scenario->Enregistrer());
+    EXPECT_FALSE(readBytes(file("campagne.rtf")).contains("header"));
+    EXPECT_TRUE(scenario->Enregistrer());
+    EXPECT_EQ(dialogs.messages.size(), 3);
+
+    // Another file is written without a question; a file with nothing lost says nothing.
+    dialogs.fileAnswers = {file("copie.rtf")};
+    EXPECT_TRUE(scenario->EnregistrerSous());
+    ASSERT_TRUE(writeBytes(file("simple.rtf"), "{\\rtf1 simple\\par}"));
+    dialogs.fileAnswers = {file("simple.rtf")};
+    trigger("mnuOpenScenario");
+    EXPECT_EQ(dialogs.messages.size(), 3);
+}
+
+TEST_F(Scenarios, CtrlClickOpensWebAndMailLinksOnly)
+{
+    UrlRecorder browser({"http", "https", "mailto", "file", "ftp"});
+    frmDocument *scenario = main->NouveauScenario();
+    scenario->resize(800, 400);
+    scenario->show();
+    const QByteArray rtf = "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.org/graal\"}{\\fldrslt carte}}"
+                           " puis {\\field{\\*\\fldinst HYPERLINK \"file:///usr/bin/xterm\"}{\\fldrslt programme}}"
+                           " et {\\field{\\*\\fldinst HYPERLINK \"mailto:mj@example.org\"}{\\fldrslt Merlin}} fin}";
+    ASSERT_TRUE(writeBytes(file("liens.rtf"), rtf));
+    ASSERT_TRUE(scenario->ouvrir(file("liens.rtf")));
+    QTextEdit *box = scenario->rtfText;
+    const auto pointOf = [&](const char *word) {
+        QTextCursor c = box->document()->find(QString::fromLatin1(word));
+        c.setPosition(c.selectionStart() + 2);
+        return box->cursorRect(c).center();
+    };
+
+    // A plain click places the cursor; Ctrl+click opens.
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf("carte"));
+    EXPECT_TRUE(browser.opened.isEmpty());
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, pointOf("carte"));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, pointOf("Merlin"));
+    EXPECT_EQ(browser.opened, (QList<QUrl>{QUrl("https://example.org/graal"), QUrl("mailto:mj@example.org")}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // A link to a program is not opened: a message says why.
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, pointOf("programme"));
+    EXPECT_EQ(browser.opened.size(), 2);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].title, "Lien non ouvert");
+    EXPECT_TRUE(dialogs.messages[0].text.contains("file:///usr/bin/xterm"));
+    // Ctrl+click on plain text does nothing.
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::ControlModifier, pointOf("fin"));
+    EXPECT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+TEST_F(Scenarios, PastedPicturesGoInAndAreSavedAsPng)
+{
+    frmDocument *scenario = main->NouveauScenario();
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(qRgb(200, 100, 0));
+    auto *data = new QMimeData;
+    data->setImageData(image);
+    QApplication::clipboard()->setMimeData(data);
+    scenario->Coller();
+
+    // HTML with a picture written into it; a picture to be fetched from elsewhere is left out.
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(qRgb(0, 0, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "PNG");
+    auto *html = new QMimeData;
+    html->setHtml("<p>blason <img src=\"data:image/png;base64," + QString::fromLatin1(png.toBase64())
+                  + "\"> et <img src=\"https://example.org/x.png\"> fin</p>");
+    html->setText("blason et fin");
+    QApplication::clipboard()->setMimeData(html);
+    scenario->Coller();
+    EXPECT_EQ(scenario->rtfText->toPlainText(), QString::fromUtf8("\uFFFCblason \uFFFC et  fin"));
+
+    ASSERT_TRUE(scenario->ecrire(file("images.rtf")));
+    QTextDocument saved;
+    ASSERT_TRUE(Rtf::read(readBytes(file("images.rtf")), saved).ok);
+    QList<QImage> shown;
+    for (QTextBlock b = saved.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QByteArray bytes = it.fragment().charFormat().property(Rtf::PictureBytes).toByteArray();
+                EXPECT_TRUE(bytes.startsWith("\x89PNG"));
+                shown << QImage::fromData(bytes);
+            }
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].size(), QSize(20, 10));
+    EXPECT_EQ(shown[0].pixel(3, 3), qRgb(200, 100, 0));
+    EXPECT_EQ(shown[1].pixel(0, 0), qRgb(0, 0, 255));
 }

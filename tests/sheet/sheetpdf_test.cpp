@@ -6,6 +6,8 @@
 #include "platform/paintedsurface.h"
 #include "platform/recordingsurface.h"
 #include "sheet/fdpfile.h"
+#include "support/files.h"
+#include "support/filesizelimit.h"
 #include "support/pdftext.h"
 
 #include <QDir>
@@ -16,6 +18,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -41,20 +45,26 @@ double arialWidth(const QString &text)
     return measure.textWidth(text);
 }
 
-// The file is one A4 page on which the title, the right-hand traits and the sample's values stand
-// at their places, within half a unit; `printable` is the printable area in points.
-void expectSheetPage(const QString &path, const QRectF &printable, const QString &name = QStringLiteral("Gauvain"))
+// One A4 page of a file on which the title, the right-hand traits and the sample's values stand at
+// their places, within half a unit; `printable` is the printable area in points.
+void expectSheetOnPage(const PdfText &pdf, int page, const QRectF &printable,
+                       const QString &name = QStringLiteral("Gauvain"))
 {
-    const PdfText pdf = readPdfText(path);
-    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
-    ASSERT_EQ(pdf.pages.size(), 1);
-    EXPECT_NEAR(pdf.pages[0].width(), 595.28, 1);
-    EXPECT_NEAR(pdf.pages[0].height(), 841.89, 1);
+    ASSERT_LT(page, pdf.pages.size());
+    EXPECT_NEAR(pdf.pages[page].width(), 595.28, 1);
+    EXPECT_NEAR(pdf.pages[page].height(), 841.89, 1);
 
     const double unitX = printable.width() / 210, unitY = printable.height() / 297;
+    const auto onPage = [&](const QString &text) {
+        QList<PdfText::Word> found;
+        for (const PdfText::Word &w : pdf.find(text))
+            if (w.page == page)
+                found.append(w);
+        return found;
+    };
     const auto expectAt = [&](const QString &text, double x, double y) {
-        const QList<PdfText::Word> found = pdf.find(text);
-        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        const QList<PdfText::Word> found = onPage(text);
+        ASSERT_EQ(found.size(), 1) << text.toStdString() << " on page " << page;
         EXPECT_NEAR(found[0].box.left(), printable.left() + x * unitX, unitX / 2) << text.toStdString();
         EXPECT_NEAR(found[0].box.top(), printable.top() + y * unitY, unitY / 2) << text.toStdString();
     };
@@ -62,9 +72,18 @@ void expectSheetPage(const QString &path, const QRectF &printable, const QString
     expectAt(name, 10 + arialWidth(QStringLiteral("Nom")), 35);
     expectAt(QStringLiteral("1234"), 160, 10);
     expectAt(QStringLiteral("27"), 144 + arialWidth(QStringLiteral("TAI")), 249);
-    const QList<PdfText::Word> vice = pdf.find(QStringLiteral("Couard"));
+    const QList<PdfText::Word> vice = onPage(QStringLiteral("Couard"));
     ASSERT_EQ(vice.size(), 1);
     EXPECT_NEAR(vice[0].box.right(), printable.left() + 75 * unitX, unitX / 2);
+}
+
+// The file is one A4 page of the sample sheet (see expectSheetOnPage).
+void expectSheetPage(const QString &path, const QRectF &printable, const QString &name = QStringLiteral("Gauvain"))
+{
+    const PdfText pdf = readPdfText(path);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    ASSERT_EQ(pdf.pages.size(), 1);
+    expectSheetOnPage(pdf, 0, printable, name);
 }
 
 // The printable area of the PDF device: a quarter inch in from every edge of A4.
@@ -114,14 +133,46 @@ CommandResult torvalePdf(const QStringList &arguments)
     return run;
 }
 
+// The number of pictures drawn on each page of the file; empty when pdfimages cannot read it.
+QList<int> imagesPerPage(const QString &pdf)
+{
+    QList<int> pages;
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(30000))
+        return pages;
+    for (const QString &line : QString::fromLocal8Bit(info.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QLatin1String("Pages:")))
+            pages.fill(0, line.mid(6).trimmed().toInt());
+    QProcess list;
+    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!list.waitForFinished(30000))
+        return {};
+    // Two heading lines, then one line per picture drawn, its page first.
+    const QStringList lines = QString::fromLocal8Bit(list.readAllStandardOutput()).trimmed().split('\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const int page = lines[i].section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toInt();
+        if (page < 1 || page > pages.size())
+            return {};
+        ++pages[page - 1];
+    }
+    return pages;
+}
+
 int imagesIn(const QString &pdf)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-    if (!process.waitForFinished(30000))
-        return -1;
-    // Two heading lines, then one line per image.
-    return int(QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed().split('\n').size()) - 2;
+    const QList<int> pages = imagesPerPage(pdf);
+    return pages.size() == 1 ? pages[0] : -1;
+}
+
+// The file's bytes without the line that holds the time it was made.
+QByteArray withoutCreationDate(const QString &path)
+{
+    QByteArray bytes = readBytes(path);
+    const qsizetype at = bytes.indexOf("/CreationDate");
+    if (at >= 0)
+        bytes.remove(at, bytes.indexOf('\n', at) - at);
+    return bytes;
 }
 
 }  // namespace
@@ -142,6 +193,32 @@ TEST(SheetPdf, APrintedSheetIsOneA4PageWithItsValuesInPlace)
         ASSERT_EQ(impression::ImprimerFiche(page, sampleSheet(), {}), impression::Outcome::Printed) << page.error().toStdString();
         expectSheetPage(path, page.printable());
     }
+}
+
+TEST(SheetPdf, AFileOfManySheetsHasAPageEachAndIsWrittenOnlyByClose)
+{
+    REQUIRE_PDFTOTEXT();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("groupe.pdf"));
+    {
+        PdfSurface book(path, PdfSurface::Documents::Many);
+        for (const QString &name : {QStringLiteral("Gauvain"), QStringLiteral("Perceval")})
+            ASSERT_EQ(impression::ImprimerFiche(book, sampleSheet(name), {}), impression::Outcome::Printed);
+        // Let go without close(): nothing is written.
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    PdfSurface book(path, PdfSurface::Documents::Many);
+    EXPECT_FALSE(book.close());   // nothing drawn yet
+    EXPECT_TRUE(book.error().contains(QStringLiteral("aucune page"))) << book.error().toStdString();
+    for (const QString &name : {QStringLiteral("Gauvain"), QStringLiteral("Perceval")})
+        ASSERT_EQ(impression::ImprimerFiche(book, sampleSheet(name), {}), impression::Outcome::Printed);
+    ASSERT_TRUE(book.close()) << book.error().toStdString();
+    const PdfText pdf = readPdfText(path);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    ASSERT_EQ(pdf.pages.size(), 2);
+    expectSheetOnPage(pdf, 0, pdfDevicePrintable(), QStringLiteral("Gauvain"));
+    expectSheetOnPage(pdf, 1, pdfDevicePrintable(), QStringLiteral("Perceval"));
 }
 
 TEST(TorvalePdf, PrintsEachSheetIntoAPdfOfItsName)
@@ -203,8 +280,8 @@ TEST(TorvalePdf, SaysWhatItCannotPrintAndFails)
         {{shortFile}, 1, "n'est pas une fiche de personnage complète : 2 valeurs lues sur 165"},
         {{dir.path()}, 1, "est un dossier"},
         {{}, 2, "aucune fiche"},
-        {{good, QStringLiteral("-o")}, 2, "attend un dossier"},
-        {{QStringLiteral("--couleur"), good}, 2, "option inconnue"},
+        {{good, QStringLiteral("-o")}, 2, "Valeur manquante après \"-o\""},
+        {{QStringLiteral("--couleur"), good}, 2, "Option inconnue \"couleur\""},
         {{good, QStringLiteral("-o"), good}, 2, "ne peut pas être créé"},
     };
     for (const Case &c : cases) {
@@ -218,4 +295,157 @@ TEST(TorvalePdf, SaysWhatItCannotPrintAndFails)
     const CommandResult mixed = torvalePdf({dir.filePath(QStringLiteral("absent.fdp")), good});
     EXPECT_EQ(mixed.exitCode, 1);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Gauvain.pdf"))));
+}
+
+TEST(TorvalePdf, HelpExplainsBothWaysInFrench)
+{
+    const CommandResult run = torvalePdf({QStringLiteral("--help")});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char *text : {"Utilisation :", "FICHE.fdp...", "-o, --output <DOSSIER>", "--one-file <FICHIER.pdf>",
+                             "une page par fiche, dans l'ordre donné", "en parallèle", "Code de sortie"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(text))) << text << " in:\n" << run.out.toStdString();
+}
+
+TEST(TorvalePdf, OneFileHoldsEverySheetOnItsOwnPageInTheOrderGiven)
+{
+    REQUIRE_PDFTOTEXT();
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    QImage blason(60, 80, QImage::Format_RGB32);
+    blason.fill(Qt::darkRed);
+    ASSERT_TRUE(blason.save(dir.filePath(QStringLiteral("blason.bmp")), "BMP"));
+
+    // Not in the order of their names; the second has the picture, and the last is the first again.
+    const QStringList names = {QStringLiteral("Perceval"), QStringLiteral("Gauvain"), QStringLiteral("Lancelot")};
+    QStringList arguments;
+    for (const QString &name : names) {
+        FicheDePerso::Record sheet = sampleSheet(name);
+        if (name == QLatin1String("Gauvain"))
+            sheet[FicheDePerso::PicturePathNumber] = dir.filePath(QStringLiteral("blason.bmp"));
+        const QString path = dir.filePath(name + QStringLiteral(".fdp"));
+        ASSERT_EQ(FdpFile::write(path, sheet), QString());
+        arguments.append(path);
+    }
+    arguments.append(arguments.first());
+    const QString party = dir.filePath(QStringLiteral("table/groupe.pdf"));
+    arguments << QStringLiteral("--one-file") << party;
+
+    const CommandResult run = torvalePdf(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Lancelot.fdp -> %1, page 3").arg(party))) << run.out.toStdString();
+
+    const PdfText pdf = readPdfText(party);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    ASSERT_EQ(pdf.pages.size(), 4);
+    const QStringList expected = names + QStringList{names.first()};
+    for (int page = 0; page < 4; ++page)
+        expectSheetOnPage(pdf, page, pdfDevicePrintable(), expected[page]);
+    EXPECT_EQ(imagesPerPage(party), (QList<int>{0, 1, 0, 0}));
+    // Nothing but the PDF is left in its folder.
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("table"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("groupe.pdf")});
+}
+
+TEST(TorvalePdf, OneFileThatCannotBeWholeLeavesNothingAndSaysWhy)
+{
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString good = dir.filePath(QStringLiteral("Gauvain.fdp"));
+    ASSERT_EQ(FdpFile::write(good, sampleSheet()), QString());
+    const QString shortFile = dir.filePath(QStringLiteral("court.fdp"));
+    ASSERT_TRUE(writeBytes(shortFile, "Marc\r\nGauvain\r\n"));
+    const QString party = dir.filePath(QStringLiteral("groupe.pdf"));
+    const QString earlier = dir.filePath(QStringLiteral("ancien.pdf"));
+    ASSERT_TRUE(writeBytes(earlier, "%PDF-1.4 la table de la semaine dernière"));
+
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char *saying;
+        rlim_t fileSizeLimit = RLIM_INFINITY;   // what the PDF can grow to before writes fail
+    };
+    const QStringList four = {good, good, good, good};
+    const Case cases[] = {
+        {{good, dir.filePath(QStringLiteral("absent.fdp")), QStringLiteral("--one-file"), party}, 1,
+         "absent.fdp » : fichier introuvable"},
+        {{good, shortFile, QStringLiteral("--one-file"), party}, 1, "2 valeurs lues sur 165"},
+        {{good, shortFile, QStringLiteral("--one-file"), earlier}, 1, "n'est pas écrit"},
+        {four + QStringList{QStringLiteral("--one-file"), party}, 1, "n'a pas pu être écrit", 30000},
+        {four + QStringList{QStringLiteral("--one-file"), earlier}, 1, "n'a pas pu être écrit", 30000},
+        {{good, QStringLiteral("--one-file"), dir.filePath(QStringLiteral("Gauvain.fdp/groupe.pdf"))}, 1,
+         "ne peut pas être créé"},
+        {{good, QStringLiteral("--one-file"), good}, 2, "est une des fiches à imprimer"},
+        {{good, QStringLiteral("--one-file"), party, QStringLiteral("-o"), dir.path()}, 2, "ne vont pas ensemble"},
+        {{good, QStringLiteral("--one-file")}, 2, "Valeur manquante après \"--one-file\""},
+        {{QStringLiteral("--one-file"), party}, 2, "aucune fiche"},
+    };
+    const QByteArray goodBytes = readBytes(good), earlierBytes = readBytes(earlier);
+    for (const Case &c : cases) {
+        CommandResult run;
+        {
+            // The limit passes to the child; this process writes nothing while it runs.
+            std::optional<FileSizeLimit> limit;
+            if (c.fileSizeLimit != RLIM_INFINITY)
+                limit.emplace(c.fileSizeLimit);
+            run = torvalePdf(c.arguments);
+        }
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.saying;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.saying))) << c.saying << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << c.saying << ": " << run.out.toStdString();
+        EXPECT_FALSE(QFile::exists(party)) << c.saying;
+        EXPECT_EQ(readBytes(good), goodBytes) << c.saying;
+        EXPECT_EQ(readBytes(earlier), earlierBytes) << c.saying;
+        EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden).size(), 3) << c.saying << ": a file was left behind";
+    }
+
+    // The same four sheets without the limit: it was the limit that stopped them.
+    const CommandResult whole = torvalePdf(four + QStringList{QStringLiteral("--one-file"), party});
+    EXPECT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    EXPECT_GT(QFileInfo(party).size(), 30000);
+}
+
+TEST(TorvalePdf, SheetsPrintedSideBySideAreSaidInTheOrderGivenAndPrintedAsAlone)
+{
+    REQUIRE_PDFTOTEXT();
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("a")) && dir.mkpath(QStringLiteral("b")));
+    QStringList sheets;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("Chevalier%1").arg(i);
+        sheets.append(dir.filePath(QStringLiteral("a/%1.fdp").arg(name)));
+        ASSERT_EQ(FdpFile::write(sheets.last(), sampleSheet(name)), QString());
+    }
+    // Two sheets of the same name from another folder: the first goes where a sheet that could
+    // not be read would have gone; the second finds its file taken.
+    ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("a/Perdu.fdp")), "Marc\r\n"));
+    ASSERT_EQ(FdpFile::write(dir.filePath(QStringLiteral("b/Perdu.fdp")), sampleSheet(QStringLiteral("Perdu"))), QString());
+    ASSERT_EQ(FdpFile::write(dir.filePath(QStringLiteral("b/Chevalier2.fdp")), sampleSheet()), QString());
+    QStringList arguments = sheets;
+    arguments.insert(3, dir.filePath(QStringLiteral("a/Perdu.fdp")));
+    arguments.insert(6, dir.filePath(QStringLiteral("b/Perdu.fdp")));
+    arguments.append(dir.filePath(QStringLiteral("b/Chevalier2.fdp")));
+    const QString out = dir.filePath(QStringLiteral("pdf"));
+
+    const CommandResult run = torvalePdf(arguments + QStringList{QStringLiteral("-o"), out});
+    EXPECT_EQ(run.exitCode, 1);
+    QStringList said;
+    for (const QString &line : run.out.split('\n', Qt::SkipEmptyParts))
+        said.append(QFileInfo(line.section(QStringLiteral(" -> "), 0, 0)).fileName());
+    EXPECT_EQ(said, (QStringList{"Chevalier0.fdp", "Chevalier1.fdp", "Chevalier2.fdp", "Chevalier3.fdp",
+                                 "Chevalier4.fdp", "Perdu.fdp", "Chevalier5.fdp", "Chevalier6.fdp",
+                                 "Chevalier7.fdp"}));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("1 valeurs lues sur 165"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Chevalier2.fdp » ne sera pas imprimée"))) << run.err.toStdString();
+    expectSheetPage(QDir(out).filePath(QStringLiteral("Perdu.pdf")), pdfDevicePrintable(), QStringLiteral("Perdu"));
+    expectSheetPage(QDir(out).filePath(QStringLiteral("Chevalier2.pdf")), pdfDevicePrintable(),
+                    QStringLiteral("Chevalier2"));
+
+    // A sheet printed among others is the same file as the sheet printed alone.
+    const QString alone = dir.filePath(QStringLiteral("seul"));
+    const CommandResult single = torvalePdf({sheets[5], QStringLiteral("-o"), alone});
+    ASSERT_EQ(single.exitCode, 0) << single.err.toStdString();
+    const QByteArray bytes = withoutCreationDate(QDir(alone).filePath(QStringLiteral("Chevalier5.pdf")));
+    EXPECT_GT(bytes.size(), 1000);
+    EXPECT_EQ(withoutCreationDate(QDir(out).filePath(QStringLiteral("Chevalier5.pdf"))), bytes);
 }

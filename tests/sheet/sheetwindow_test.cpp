@@ -172,8 +172,9 @@ TEST_F(SheetWindow, BoxesFilledFromAFileShowTheBeginningOfTheirValue)
         read.lines << QStringLiteral("début %1 ").arg(n) + QString(60, QLatin1Char('x')) + QStringLiteral(" fin");
     sheet->chargerFichier(read);
     for (QLineEdit *edit : sheet->findChildren<QLineEdit *>()) {
-        if (edit->text().size() > 20)
+        if (edit->text().size() > 20) {
             EXPECT_EQ(edit->cursorPosition(), 0) << edit->objectName().toStdString();
+        }
     }
 }
 

@@ -472,8 +472,9 @@ TEST_F(Documents, ASheetNotReadWholeOpensUntitledAndSaveAsks)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = file(c.name);
-        if (!c.bytes.isNull())
+        if (!c.bytes.isNull()) {
             ASSERT_TRUE(writeBytes(path, c.bytes));
+        }
         dialogs.messages.clear();
         dialogs.fileRequests.clear();
         dialogs.fileAnswers = {path};
@@ -486,16 +487,18 @@ TEST_F(Documents, ASheetNotReadWholeOpensUntitledAndSaveAsks)
         EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path))) << said.toStdString();
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.count))) << said.toStdString();
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.why))) << said.toStdString();
-        if (QByteArray(c.name) == "dix.fdp")
+        if (QByteArray(c.name) == "dix.fdp") {
             EXPECT_EQ(sheet->value(10), "valeur 10");
+        }
 
         // Save asks, from the file that was read; cancelled, it writes nothing.
         dialogs.fileAnswers = {std::nullopt};
         trigger("mnuFileSave");
         ASSERT_EQ(dialogs.fileRequests.size(), 2);
         EXPECT_EQ(dialogs.fileRequests.last().fileName, path);
-        if (!c.bytes.isNull())
+        if (!c.bytes.isNull()) {
             EXPECT_EQ(readBytes(path), c.bytes);
+        }
     }
 }
 

@@ -102,8 +102,9 @@ TEST(HostileTexts, SheetBoxes)
                     : before[n];
                 EXPECT_EQ(read.lines.at(n - 1), expected) << n;
             }
-            if (pasted && h.text.size() <= box->maxLength())
+            if (pasted && h.text.size() <= box->maxLength()) {
                 EXPECT_EQ(box->text(), kept(h.text));
+            }
         }
     }
 }

@@ -541,8 +541,9 @@ TEST(MainWindow, ScenariosOpenAtTheirSizeWithTheFocusInTheirText)
             EXPECT_GT(inside.height(), 2 * textBox(w)->fontMetrics().lineSpacing() - 1) << arrangement;
             EXPECT_GT(inside.width(), 0) << arrangement;
             EXPECT_TRUE(w->widget()->rect().contains(inside)) << arrangement;
-            if (QByteArray(arrangement) == "mnuWindowCascade")
+            if (QByteArray(arrangement) == "mnuWindowCascade") {
                 EXPECT_EQ(w->size(), designed);
+            }
         }
     }
     // Many windows tiled into the workspace: each keeps room for its text.

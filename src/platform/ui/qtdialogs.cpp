@@ -15,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -109,8 +110,15 @@ public:
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setTextValue(defaultText);
         // Every text the program asks for is one line: a pasted line break becomes a space.
-        if (auto *box = dialog.findChild<QLineEdit *>())
+        if (auto *box = dialog.findChild<QLineEdit *>()) {
             keepOnOneLine(box);
+            // The text proposed is selected, to be typed over, with its beginning in view (the
+            // dialog selects it all when it shows, which leaves its end in view).
+            QTimer::singleShot(0, box, [box] {
+                box->end(false);
+                box->home(true);
+            });
+        }
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();

@@ -9,12 +9,19 @@
 namespace Rtf::CodePage {
 
 constexpr int Windows1252 = 1252;
+// The Symbol font's own encoding (\fcharset2): Greek letters, mathematical signs and arrows in
+// the places of Latin letters. Read as the Unicode characters that the font shows.
+constexpr int Symbol = 42;
+
+// The Unicode character that the Symbol font shows for a byte, or for the private-use character
+// U+F020..U+F0FF by which Word writes that byte; other characters are returned as they are.
+char16_t symbolCharacter(char16_t c);
 
 // The code page of a font character set; DEFAULT_CHARSET (1) and unknown sets give the
 // document's code page or 1252 as noted in the table.
 int forCharset(int charset, int documentCodePage);
 
-// A code page number as \ansicpg writes it, or 1252 when Qt has no converter for it.
+// A code page number as \ansicpg or \cpg writes it, or 1252 when Qt has no converter for it.
 int known(int codePage);
 
 // Appends the text of bytes written in the code page. Characters that would change the shape of

@@ -2,13 +2,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QTextDocument;
 
 // Reading RTF into a QTextDocument: the text with its character formatting (font, size, bold,
-// italic, underline, strike-out, colours) and its paragraphs (alignment, indents, spacing).
-// Pictures, tables' layout, lists' numbering, styles, headers and footers are passed over; table
-// cells and list bullets read as text.
+// italic, underline, strike-out, colours, superscript and subscript, hidden text), its paragraphs
+// (alignment, indents, spacing, line spacing, tab stops, page breaks), pictures (kept with their
+// bytes), tables (as QTextTable, with merged cells), lists (as QTextList), hyperlinks, and the
+// text of text boxes. Headers, footers, notes, comments, objects with no picture and fields other
+// than links are passed over and counted, so that the user can be told.
 namespace Rtf {
 
 // True when the bytes begin, after an optional UTF-8 byte order mark and blanks, with "{\rtf".
@@ -16,7 +19,8 @@ bool looksLikeRtf(const QByteArray &bytes);
 
 struct ReadOutcome {
     bool ok = false;
-    QString error;   // why the bytes could not be read, in French
+    QString error;       // why the bytes could not be read, in French
+    QStringList lost;    // what the file holds that the document does not, one French line per kind
 };
 
 // Replaces the document's whole content with what the RTF holds. Any byte sequence gives a
@@ -26,5 +30,9 @@ struct ReadOutcome {
 // the file gives none), so that it keeps them when inserted into another document. The
 // document's undo history is cleared.
 ReadOutcome read(const QByteArray &rtf, QTextDocument &document);
+
+// Link targets that a click may open: http, https and mailto. Any other scheme (a file, a
+// program, a script) is shown but never opened.
+bool isOpenableLink(const QString &href);
 
 }  // namespace Rtf

@@ -15,7 +15,8 @@ constexpr auto Special = [] {
     return t;
 }();
 
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+// Control words are runs of ASCII letters of either case: Word writes \mmathPr, \ApplyBrkRules.
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int hexValue(char c)
@@ -57,7 +58,7 @@ Token Tokenizer::control()
     if (pos_ >= end_)
         return {Token::End};
     const char c = *pos_;
-    if (!isLower(c)) {
+    if (!isLetter(c)) {
         ++pos_;
         if (c == '\'') {
             const int high = pos_ < end_ ? hexValue(pos_[0]) : -1;
@@ -77,7 +78,7 @@ Token Tokenizer::control()
     }
 
     const char *name = pos_;
-    while (pos_ < end_ && isLower(*pos_))
+    while (pos_ < end_ && isLetter(*pos_))
         ++pos_;
     Token t{Token::Word};
     t.word = std::string_view(name, size_t(pos_ - name));
@@ -114,6 +115,19 @@ Token Tokenizer::control()
     return t;
 }
 
+qsizetype Tokenizer::hexDigitsAhead() const
+{
+    qsizetype n = 0;
+    for (const char *p = pos_; p < end_; ++p) {
+        const char c = *p;
+        if (c == '\\' || c == '{' || c == '}')
+            break;
+        if (hexValue(c) >= 0)
+            ++n;
+    }
+    return n;
+}
+
 bool Tokenizer::skipGroup()
 {
     qsizetype depth = 1;
@@ -128,7 +142,7 @@ bool Tokenizer::skipGroup()
                 return true;
         } else if (c == '\\') {
             // Only \bin needs reading in full: its data may hold braces.
-            if (end_ - pos_ > 4 && pos_[1] == 'b' && pos_[2] == 'i' && pos_[3] == 'n' && !isLower(pos_[4]))
+            if (end_ - pos_ > 4 && pos_[1] == 'b' && pos_[2] == 'i' && pos_[3] == 'n' && !isLetter(pos_[4]))
                 control();
             else
                 pos_ += std::min<qsizetype>(2, end_ - pos_);

@@ -31,6 +31,10 @@ public:
     // counted, escapes and \bin data passed over. Returns false when the input ends first.
     bool skipGroup();
 
+    // The number of hex digits that follow, up to the next control, brace or end: the size of a
+    // picture's data is known before it is read.
+    qsizetype hexDigitsAhead() const;
+
 private:
     Token control();
 

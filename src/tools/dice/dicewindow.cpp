@@ -84,7 +84,15 @@ void FrmDe::buildRow(int index)
     frame->setObjectName(QLatin1String(r.cadre));
     frame->setGeometry(Twips::rect(RowLeft, RowTop + index * RowHeight, RowWidth, RowHeight));
 
-    const QRect countPlace = Twips::rect(CountX, LineTop, CountWidth, LineHeight);
+    // The count box is 492 twips wide, or what this style needs to show « 2,5 » beside its
+    // arrow; what it takes more comes out of the results, so the row keeps its width.
+    QComboBox probe;
+    probe.setEditable(true);
+    probe.setMinimumContentsLength(3);
+    probe.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    const int extra = std::max(0, probe.sizeHint().width() - Twips::toPixels(CountWidth));
+    QRect countPlace = Twips::rect(CountX, LineTop, CountWidth, LineHeight);
+    countPlace.setWidth(countPlace.width() + extra);
     if (index == Des::AutreDe) {
         Text1 = new QLineEdit(frame);
         Text1->setObjectName(QLatin1String(r.nombre));
@@ -102,9 +110,10 @@ void FrmDe::buildRow(int index)
     }
 
     QPushButton *rollButton = button(r.lancer, QStringLiteral("Lancer"), frame,
-                                 Twips::rect(RollX, LineTop, RollWidth, LineHeight));
-    row.resultats = valueLabel(r.resultats, frame, Twips::rect(ResultsX, LineTop, ResultsWidth, LineHeight),
-                               Qt::AlignLeft);
+                                 Twips::rect(RollX, LineTop, RollWidth, LineHeight).translated(extra, 0));
+    QRect resultsPlace = Twips::rect(ResultsX, LineTop, ResultsWidth, LineHeight);
+    resultsPlace.setLeft(resultsPlace.left() + extra);
+    row.resultats = valueLabel(r.resultats, frame, resultsPlace, Qt::AlignLeft);
     auto *equals = new QLabel(QStringLiteral("="), frame);
     equals->setObjectName(QLatin1String(r.egal));
     equals->setFont(sansSerif(12));
