@@ -780,6 +780,7 @@ bool Reader::onDestinationWord(const Keyword &k)
                 if (inst.contains(QLatin1String("\\l")) && q >= 0
                     && inst.lastIndexOf(QLatin1String("\\l"), q) >= 0)
                     target.prepend(QLatin1Char('#'));   // a place in the document
+                replaceLoneSurrogates(target);   // as it will be written back
                 if (!target.isEmpty()) {
                     links_.append(target);
                     st_.chr.link = int(links_.size());
