@@ -780,6 +780,7 @@ bool Reader::onDestinationWord(const Keyword &k)
                 if (inst.contains(QLatin1String("\\l")) && q >= 0
                     && inst.lastIndexOf(QLatin1String("\\l"), q) >= 0)
                     target.prepend(QLatin1Char('#'));   // a place in the document
+                replaceLoneSurrogates(target);   // as it will be written back
                 if (!target.isEmpty()) {
                     links_.append(target);
                     st_.chr.link = int(links_.size());
@@ -1476,6 +1477,21 @@ void Reader::flushRun()
         // Hidden text is kept, not shown: one object character that carries it.
         QTextCharFormat f = charFormat(runChr_);
         f.setObjectType(HiddenTextObject);
+        if (cursor_.positionInBlock() > 0) {
+            // Hidden text right after hidden text of the same formatting is one piece: as it
+            // is written back.
+            QTextCharFormat before = cursor_.charFormat();
+            const QString held = before.stringProperty(HiddenText);
+            before.clearProperty(HiddenText);
+            if (before.objectType() == HiddenTextObject && before == f) {
+                QTextCursor previous = cursor_;
+                previous.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+                f.setProperty(HiddenText, held + text_);
+                previous.setCharFormat(f);
+                text_.clear();
+                return;
+            }
+        }
         f.setProperty(HiddenText, text_);
         cursor_.insertText(QString(QChar::ObjectReplacementCharacter), f);
     } else {
