@@ -82,10 +82,14 @@ inline QString describe(const QTextDocument &d)
                    .arg(f.boolProperty(Rtf::KeepWithNext)).arg(f.nonBreakableLines())
                    .arg(describeList(b), describeCell(b));
         if (b.length() <= 1) {
-            // An empty paragraph: the font and size of its mark, which give its height.
+            // An empty paragraph: the font and size of its mark, which give its height; a mark
+            // with none shows in the document's default font.
             const QTextCharFormat mark = b.charFormat();
-            out += QStringLiteral("  (empty) %1 %2\n").arg(mark.fontFamilies().toStringList().value(0))
-                       .arg(mark.fontPointSize());
+            QString family = mark.fontFamilies().toStringList().value(0);
+            if (family.isEmpty())
+                family = d.defaultFont().family();
+            const double size = mark.fontPointSize() > 0 ? mark.fontPointSize() : d.defaultFont().pointSizeF();
+            out += QStringLiteral("  (empty) %1 %2\n").arg(family).arg(size);
         }
         for (auto it = b.begin(); !it.atEnd(); ++it)
             out += describeRun(it.fragment());

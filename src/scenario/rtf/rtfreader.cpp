@@ -780,6 +780,7 @@ bool Reader::onDestinationWord(const Keyword &k)
                 if (inst.contains(QLatin1String("\\l")) && q >= 0
                     && inst.lastIndexOf(QLatin1String("\\l"), q) >= 0)
                     target.prepend(QLatin1Char('#'));   // a place in the document
+                replaceLoneSurrogates(target);   // as it will be written back
                 if (!target.isEmpty()) {
                     links_.append(target);
                     st_.chr.link = int(links_.size());
@@ -1476,6 +1477,21 @@ void Reader::flushRun()
         // Hidden text is kept, not shown: one object character that carries it.
         QTextCharFormat f = charFormat(runChr_);
         f.setObjectType(HiddenTextObject);
+        if (cursor_.positionInBlock() > 0) {
+            // Hidden text right after hidden text of the same formatting is one piece: as it
+            // is written back.
+            QTextCharFormat before = cursor_.charFormat();
+            const QString held = before.stringProperty(HiddenText);
+            before.clearProperty(HiddenText);
+            if (before.objectType() == HiddenTextObject && before == f) {
+                QTextCursor previous = cursor_;
+                previous.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+                f.setProperty(HiddenText, held + text_);
+                previous.setCharFormat(f);
+                text_.clear();
+                return;
+            }
+        }
         f.setProperty(HiddenText, text_);
         cursor_.insertText(QString(QChar::ObjectReplacementCharacter), f);
     } else {
@@ -1767,7 +1783,29 @@ void Reader::endRow()
     }
     if (paraHasText_ || cellHasParagraph_)
         endCell();   // a row cut short: its last cell ends here
-    // Vertical merges: a \clvmrg cell joins the cell above it.
+    // Vertical merges: a \clvmrg cell joins the cell above it. Qt's merge can leave a removed
+    // cell's paragraph format on another cell of the rows it spans: theirs are put back afterwards.
+    int firstRow = row_;
+    for (std::size_t k = 0; k < rowInUse_.cells.size() && k < cellColumn_.size(); ++k)
+        if (rowInUse_.cells[k].vmerged && row_ > 0)
+            firstRow = std::min(firstRow, table_->cellAt(row_ - 1, cellColumn_[k]).row());
+    struct CellFormats {
+        int row, column;
+        QList<QTextBlockFormat> blocks;
+    };
+    std::vector<CellFormats> formats;
+    for (int r = firstRow; r < row_ || (r == row_ && firstRow < row_); ++r) {
+        for (int column = 0; column < table_->columns(); ++column) {
+            const QTextTableCell cell = table_->cellAt(r, column);
+            if (cell.row() != r || cell.column() != column)
+                continue;
+            QList<QTextBlockFormat> blocks;
+            for (auto it = cell.begin(); !it.atEnd(); ++it)
+                if (it.currentBlock().isValid())
+                    blocks << it.currentBlock().blockFormat();
+            formats.push_back({r, column, blocks});
+        }
+    }
     for (std::size_t k = 0; k < rowInUse_.cells.size() && k < cellColumn_.size(); ++k) {
         if (!rowInUse_.cells[k].vmerged || row_ == 0)
             continue;
@@ -1776,6 +1814,17 @@ void Reader::endRow()
         if (here.row() != row_ || here.column() != above.column() || here.columnSpan() != above.columnSpan())
             continue;
         table_->mergeCells(above.row(), above.column(), row_ - above.row() + 1, above.columnSpan());
+    }
+    for (const CellFormats &f : formats) {
+        const QTextTableCell cell = table_->cellAt(f.row, f.column);
+        if (cell.row() != f.row || cell.column() != f.column)
+            continue;   // merged into the cell above: its paragraphs joined that one's
+        qsizetype i = 0;
+        for (auto it = cell.begin(); !it.atEnd() && i < f.blocks.size(); ++it) {
+            if (!it.currentBlock().isValid())
+                continue;
+            QTextCursor(it.currentBlock()).setBlockFormat(f.blocks[i++]);
+        }
     }
     row_ = -1;
     rowDefPending_ = false;
