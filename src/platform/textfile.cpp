@@ -8,7 +8,12 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -54,6 +59,60 @@ bool isLineBreak(QChar c)
     }
 }
 
+// Narrows 16 code units into out when every one is a Latin-1 character that Windows-1252 keeps
+// as it stands (none from 0x80 to 0x9F, none beyond 0xFF) and none is a line break (LF, VT, FF,
+// CR); otherwise writes nothing and returns false.
+bool narrowPlainBlock(const char16_t *p, char *out)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i zero = _mm_setzero_si128();
+    const auto plain = [&](__m128i v) {
+        const __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF00))), zero);
+        const __m128i c1 = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFFE0))), _mm_set1_epi16(0x80));
+        const __m128i lineBreak = _mm_cmpeq_epi16(
+            _mm_and_si128(_mm_sub_epi16(v, _mm_set1_epi16(0x0A)), _mm_set1_epi16(short(0xFFFC))), zero);
+        return _mm_andnot_si128(_mm_or_si128(c1, lineBreak), latin1);
+    };
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 8));
+    if (_mm_movemask_epi8(_mm_and_si128(plain(low), plain(high))) != 0xFFFF)
+        return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(low, high));
+    return true;
+#else
+    unsigned other = 0;
+    for (int k = 0; k < 16; ++k) {
+        const unsigned u = p[k];
+        other |= (u >> 8) | unsigned((u & 0xE0) == 0x80) | unsigned(u - 0x0A < 4);
+    }
+    if (other)
+        return false;
+    for (int k = 0; k < 16; ++k)
+        out[k] = char(p[k]);
+    return true;
+#endif
+}
+
+// How many CR and LF bytes there are.
+qsizetype countLineEnds(const char *data, qsizetype n)
+{
+    qsizetype count = 0;
+    qsizetype i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Each CR or LF byte becomes a 1, summed into two 64-bit counts.
+    __m128i sums = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(ends, _mm_set1_epi8(1)), _mm_setzero_si128()));
+    }
+    count = qsizetype(_mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#endif
+    for (; i < n; ++i)
+        count += data[i] == '\n' || data[i] == '\r';
+    return count;
+}
+
 const std::array<bool, 0x10000> &encodable()
 {
     return tables().encodable;
@@ -66,22 +125,30 @@ namespace TextFile {
 QString decode(const QByteArray &bytes)
 {
     // The code page is Latin-1 but for the bytes 0x80 to 0x9F: convert as Latin-1, then put
-    // those bytes right where there are any.
+    // those bytes right where there are any, looked for 16 at a time.
     QString text = QString::fromLatin1(bytes);
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
-    unsigned char apart = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        apart |= static_cast<unsigned char>((data[i] & 0xE0) == 0x80);
-    if (apart) {
-        const auto &toUnicode = tables().toUnicode;
-        char16_t *c = reinterpret_cast<char16_t *>(text.data());
-        for (const char byte : bytes) {
-            const unsigned char b = static_cast<unsigned char>(byte);
-            if (b - 0x80u < 0x20u)
-                *c = toUnicode[b];
-            ++c;
-        }
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    const auto &toUnicode = tables().toUnicode;
+    char16_t *c = nullptr;   // the text's own units, taken only when there is something to change
+    const auto put = [&](qsizetype i) {
+        if (!c)
+            c = reinterpret_cast<char16_t *>(text.data());
+        c[i] = toUnicode[b[i]];
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))), _mm_set1_epi8(char(0x80)))));
+        for (; mask; mask &= mask - 1)
+            put(i + std::countr_zero(mask));
     }
+#endif
+    for (; i < n; ++i)
+        if (b[i] - 0x80u < 0x20u)
+            put(i);
     return text;
 }
 
@@ -275,41 +342,24 @@ QStringList decodeLines(const QByteArray &input)
     const QByteArray &bytes = cleaned.isNull() ? input : cleaned;
     const char *const data = bytes.constData();
     const qsizetype n = bytes.size();
+    if (n == 0)
+        return {};
 
-    // The bytes that Windows-1252 puts apart from Latin-1 are looked for once over the whole
-    // file; a file without them (most) is converted as Latin-1, line by line.
-    const auto *unsignedData = reinterpret_cast<const unsigned char *>(data);
-    unsigned char apart = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        apart |= static_cast<unsigned char>((unsignedData[i] & 0xE0) == 0x80);
-    const auto &toUnicode = tables().toUnicode;
-    const auto line = [&](qsizetype start, qsizetype length) {
-        QString text = QString::fromLatin1(data + start, length);
-        if (!apart)
-            return text;
-        // Those bytes are few: blocks of 16 without any are passed over at once.
-        char16_t *c = reinterpret_cast<char16_t *>(text.data());
-        const unsigned char *b = unsignedData + start;
-        for (qsizetype block = 0; block < length; block += 16) {
-            const qsizetype end = std::min<qsizetype>(block + 16, length);
-            unsigned char any = 0;
-            if (end - block == 16)
-                for (int k = 0; k < 16; ++k)
-                    any |= static_cast<unsigned char>((b[block + k] & 0xE0) == 0x80);
-            else
-                any = 1;
-            if (any)
-                for (qsizetype i = block; i < end; ++i)
-                    if (b[i] - 0x80u < 0x20u)
-                        c[i] = toUnicode[b[i]];
-        }
-        return text;
-    };
+    // The whole file is converted at once into one text, and every line is a piece of that text
+    // rather than an allocation of its own: each holds a reference to the one block, which lives
+    // as long as any line does. A line changed later is copied out by QString as any shared
+    // string is. The character after each line (its CR or LF) becomes a NUL, so that every line
+    // ends as a QString does.
+    QString text = decode(bytes);
+    char16_t *const units = reinterpret_cast<char16_t *>(text.data());
+    QString::DataPointer &block = text.data_ptr();
 
     // Line feeds are found by memchr; a carriage return is looked for only within the line that
     // a line feed ends, so that a file of CR-ended lines is still read in one pass.
+    // Room for every line first (there are no more than line ends, plus one), so that appending
+    // a line never allocates: the references the lines hold are then counted in one go.
     QStringList lines;
-    lines.reserve(std::count(data, data + n, '\n') + 1);
+    lines.reserve(countLineEnds(data, n) + 1);
     qsizetype start = 0;
     qsizetype lineFeed = -1;
     while (start < n) {
@@ -319,11 +369,13 @@ QStringList decodeLines(const QByteArray &input)
         }
         const void *cr = std::memchr(data + start, '\r', size_t(lineFeed - start));
         const qsizetype end = cr ? static_cast<const char *>(cr) - data : lineFeed;
-        lines.append(line(start, end - start));
+        units[end] = u'\0';   // the line end, or the text's own terminator after the last line
+        lines.append(QString(QString::DataPointer(block.d_ptr(), units + start, end - start)));
         start = end + 1;
         if (cr && start == lineFeed)
             ++start;   // CR LF
     }
+    block.d_ptr()->ref_.fetchAndAddRelaxed(int(lines.size()));
     return lines;
 }
 
@@ -342,23 +394,25 @@ bool LineEncoder::append(QStringView line)
     // else goes through the table, character by character.
     const Tables &t = tables();
     qsizetype i = 0;
+    char *const lineStart = out;
     while (i < n) {
-        if (i + 16 <= n) {
-            bool other = false;
-            for (int k = 0; k < 16; ++k) {
-                const char16_t u = p[i + k];
-                other |= (u > 0xFF) | ((u & 0xE0) == 0x80) | (char16_t(u - 0x0A) < 4);
-            }
-            if (!other) {
-                for (int k = 0; k < 16; ++k)
-                    out[k] = char(p[i + k]);
-                out += 16;
-                i += 16;
-                continue;
-            }
+        if (i + 16 <= n && narrowPlainBlock(p + i, out)) {
+            out += 16;
+            i += 16;
+            continue;
+        }
+        // The last units of a line of 16 or more, while each unit so far made one byte: the
+        // last 16 are taken again, those already narrowed written again as they were.
+        if (i + 16 > n && n >= 16 && out - lineStart == i && narrowPlainBlock(p + n - 16, out - (i - (n - 16)))) {
+            out += n - i;
+            break;
         }
         for (const qsizetype end = std::min<qsizetype>(i + 16, n); i < end; ++i) {
             const char16_t u = p[i];
+            if (u - 0x20u < 0x60u) {   // printable ASCII, the most of any text: as it stands
+                *out++ = char(u);
+                continue;
+            }
             if (isLineBreak(QChar(u)))
                 return false;   // nothing of the line is kept: used_ has not moved
             *out++ = char(t.fromUnicode[u]);   // '?' for what the code page cannot hold

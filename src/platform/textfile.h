@@ -41,8 +41,9 @@ QString notAPlainFile(const QString &path);
 // A size as the user reads it, in French: "512 octets", "3,5 Mo", "4,0 Go".
 QString describeSize(qint64 bytes);
 
-// The lines of a file's bytes: what splitLines(decode(bytes)) gives, each line converted
-// straight from the bytes, with no text of the whole file in between.
+// The lines of a file's bytes: what splitLines(decode(bytes)) gives. The bytes are converted in
+// one pass and the lines share that one text (one allocation for the whole file); each behaves
+// as a QString of its own.
 QStringList decodeLines(const QByteArray &bytes);
 
 // Splits decoded text into lines by the rules above. A run of vertical tabs and form feeds

@@ -48,6 +48,27 @@ TEST(TextFileTest, LinesDecodedFromTheBytesAreTheTextSplit)
         EXPECT_EQ(TextFile::decodeLines(bytes), TextFile::splitLines(TextFile::decode(bytes))) << bytes.toHex().constData();
 }
 
+TEST(TextFileTest, LinesReadShareOneTextYetActAsStringsOfTheirOwn)
+{
+    QStringList lines = TextFile::decodeLines("premier\r\ndeuxi\xE8me\rtroisi\x8Cme\n\r\nfin");
+    ASSERT_EQ(lines, QStringList({"premier", QString::fromUtf8("deuxième"), QString::fromUtf8("troisiŒme"), "", "fin"}));
+    // Each ends with a NUL where the file had its line end.
+    for (const QString &line : lines)
+        EXPECT_EQ(line.utf16()[line.size()], u'\0') << line.toStdString();
+    // Changing one line leaves the others as they were read.
+    lines[0].append(QStringLiteral(" et plus long que la ligne suivante"));
+    lines[1][0] = QLatin1Char('D');
+    EXPECT_EQ(lines, QStringList({"premier et plus long que la ligne suivante", QString::fromUtf8("Deuxième"),
+                                  QString::fromUtf8("troisiŒme"), "", "fin"}));
+    // The last line left, alone with the shared text, grows in place over the lines gone.
+    QString kept = lines.at(2);
+    lines.clear();
+    kept.append(QString(100, QLatin1Char('x')));
+    kept.prepend(QLatin1Char('>'));
+    EXPECT_EQ(kept, QString::fromUtf8(">troisiŒme") + QString(100, QLatin1Char('x')));
+    EXPECT_EQ(kept.utf16()[kept.size()], u'\0');
+}
+
 TEST(TextFileTest, LineEncoderWritesWhatEncodeGivesAndRefusesLineBreaks)
 {
     const QString plain(40, QLatin1Char('a'));
