@@ -16,6 +16,7 @@ inline frmMain *startInScratch(const QTemporaryDir &scratch)
     SingleInstance::setLockPath(QDir(scratch.path()).filePath(QStringLiteral("torvale.lock")));
     Settings::useFile(QDir(scratch.path()).filePath(QStringLiteral("settings.ini")));
     Module1::StartOptions options;
+    options.splashMilliseconds = 0;
     options.wait = [](int) {};
     return Module1::Demarrer(options);
 }

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QPixmap>
 #include <QTimer>
 #include <QWindow>
 
@@ -98,6 +99,14 @@ frmMain *Demarrer(const StartOptions &options)
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->load(std::move(instance));
     splash.Load(*main);
+    // The main window drawn once off screen while the splash is up, when it has time left to
+    // stay: its fonts, glyphs, layouts and the style's pictures are then ready, and its first
+    // frame after the wait is quick.
+    if (shown.elapsed() < options.splashMilliseconds) {
+        QPixmap rehearsal(main->size() * main->devicePixelRatioF());
+        rehearsal.setDevicePixelRatio(main->devicePixelRatioF());
+        main->render(&rehearsal);
+    }
     QCoreApplication::processEvents();
 
     options.wait(int(std::max<qint64>(0, options.splashMilliseconds - shown.elapsed())));

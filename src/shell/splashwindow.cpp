@@ -50,9 +50,12 @@ frmSplash::frmSplash(QWidget *parent)
     // fallbacks, a large share of the time before the splash's first frame.
     const QStringList faces{QStringLiteral("Wet Pet"), QStringLiteral("URW Chancery L"),
                             QStringLiteral("Liberation Serif")};
+    // Looked for in the list of families rather than through hasFamily, which also runs each
+    // name through fontconfig's substitution rules.
+    const QStringList families = QFontDatabase::families();
     QStringList installed;
     for (const QString &face : faces)
-        if (QFontDatabase::hasFamily(face))
+        if (families.contains(face, Qt::CaseInsensitive))
             installed << face;
     QFont title;
     title.setFamilies(installed.isEmpty() ? faces : installed);
