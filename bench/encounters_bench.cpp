@@ -3,7 +3,7 @@
 //    lines with QFile alone;
 //  - drawing all 32 767 different texts, alone and through the window's "Générer";
 //  - loading and saving the list file (read, sorted, written back atomically), beside reading
-//    and writing the same bytes with QFile alone; loading and saving apart; the same on the
+//    and writing the same bytes with QFile alone, and with the write through QSaveFile; loading and saving apart; the same on the
 //    file as the program writes it, in the list's order.
 
 #include "platform/appfolder.h"
@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -118,6 +119,22 @@ void BM_ReadAndWriteBytesWithQFile(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadAndWriteBytesWithQFile)->Unit(benchmark::kMillisecond);
+
+// The same with the write made atomic and synced, as every save of the program is.
+void BM_ReadAndWriteBytesWithQSaveFile(benchmark::State &state)
+{
+    const QString path = listFile();
+    const QString out = path + QStringLiteral(".copie");
+    for (auto _ : state) {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        QSaveFile file(out);
+        file.open(QIODevice::WriteOnly);
+        file.write(in.readAll());
+        file.commit();
+    }
+}
+BENCHMARK(BM_ReadAndWriteBytesWithQSaveFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndSaveList(benchmark::State &state)
 {
