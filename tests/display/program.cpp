@@ -126,6 +126,11 @@ void prepare()
     write(f.longSheet, sheetWithLongValues());
     f.existingScenario = docs.filePath(QStringLiteral("Existant.rtf"));
     write(f.existingScenario, "{\\rtf1\\ansi Deja la.\\par}");
+    f.richScenario = docs.filePath(QStringLiteral("Chasse.rtf"));
+    QFile::copy(QStringLiteral(TORVALE_FIXTURES_DIR "/rtf/lo-features.rtf"), f.richScenario);
+    f.notesScenario = docs.filePath(QStringLiteral("Annoté.rtf"));
+    write(f.notesScenario, "{\\rtf1\\ansi{\\header Chronique}Le tournoi{\\footnote A Camelot.} commence"
+                           "{\\footnote Au printemps.}.\\par}");
     // The file dialogs open in the working folder.
     QDir::setCurrent(f.folder);
 }

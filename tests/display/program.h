@@ -16,6 +16,8 @@ struct Files {
     QString dotless;               // a text file whose name has no dot
     QString longSheet;             // a sheet whose values are longer than their boxes
     QString existingScenario;      // a file that Save As would replace
+    QString richScenario;          // a word processor's file: pictures, a table, lists, links
+    QString notesScenario;         // a file with a header and footnotes, which a scenario drops
 };
 
 // Lays out a temporary AppFolder (a copy of the shipped data), settings, lock and the files

@@ -36,6 +36,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QUrl>
+#include <QTextTable>
+#include <QTextDocument>
+#include <QTextBlock>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -307,6 +311,73 @@ TEST_F(Display, OpenScenarioWithNoWindowListsEveryFileAndOpensItUsable)
     EXPECT_TRUE(scenario->rtfText->toPlainText().contains(QLatin1String("chevaliers partent")))
         << "the file without a dot was not read; the scenario holds: " << str(scenario->rtfText->toPlainText());
     expectUsableScenario(window, QStringLiteral("Fichier › Ouvrir › Scénario with no window open"));
+}
+
+// A word processor's file opened the user's way shows its pictures, its table and its lists; a
+// file holding what a scenario cannot keep says so, in French, before anything is lost.
+TEST_F(Display, WordProcessorFilesShowTheirPicturesTablesAndListsAndSayWhatTheyDrop)
+{
+    const auto openThroughTheMenu = [&](const QString &path, QList<std::function<void(QWidget *)>> after) {
+        after.prepend([path](QWidget *window) {
+            auto *dialog = qobject_cast<QFileDialog *>(window);
+            ASSERT_NE(dialog, nullptr) << "the window is not a file dialog: " << texts(window);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            click(name);
+            type(QFileInfo(path).fileName());
+            if (QApplication::activePopupWidget())   // the name's completion
+                press(Qt::Key_Escape);
+            press(Qt::Key_Return);
+        });
+        Drive::whileModals(QStringLiteral("Fichier › Ouvrir › Scénario, then %1").arg(QFileInfo(path).fileName()),
+                           [&] { chooseMenu(main, {"&Fichier", "&Ouvrir", "Scénario"}); }, after);
+        Drive::settle(main);
+        QMdiSubWindow *window = active();
+        return window ? qobject_cast<frmDocument *>(window->widget()) : nullptr;
+    };
+
+    frmDocument *rich = openThroughTheMenu(Program::files().richScenario, {});
+    ASSERT_NE(rich, nullptr) << "the word processor's file did not open";
+    const QTextDocument *doc = rich->rtfText->document();
+    int pictures = 0, tables = 0, listed = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b.textList())
+            ++listed;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()
+                && !doc->resource(QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name()))
+                        .isNull())
+                ++pictures;
+    }
+    for (QTextFrame *frame : doc->rootFrame()->childFrames())
+        if (qobject_cast<QTextTable *>(frame))
+            ++tables;
+    EXPECT_EQ(pictures, 2) << "the pictures are not shown";
+    EXPECT_EQ(tables, 1) << "the table is not a table";
+    EXPECT_GE(listed, 8) << "the lists are not lists";
+    EXPECT_TRUE(rich->rtfText->toPlainText().contains(QStringLiteral("Caractéristiques")));
+    checkWindow(main, QStringLiteral("scenario-word-processor-file"));
+    // The table scrolled into view, as the user scrolls to it (a photograph only: the layout
+    // rule wants text boxes at their beginning).
+    click(rich->rtfText);
+    press(Qt::Key_End, Qt::ControlModifier);
+    Drive::settle(main);
+    Drive::screenshot(main, QStringLiteral("scenario-word-processor-file-end"));
+    Program::tidy();
+
+    QString said;
+    frmDocument *notes = openThroughTheMenu(Program::files().notesScenario, {[&](QWidget *box) {
+                                                EXPECT_NE(qobject_cast<QMessageBox *>(box), nullptr)
+                                                    << "not a message: " << texts(box);
+                                                said = Drive::visibleTexts(box).join(QLatin1Char(' '));
+                                                checkWindow(box, QStringLiteral("what-a-scenario-drops"));
+                                                press(Qt::Key_Return);
+                                            }});
+    ASSERT_NE(notes, nullptr) << "the file with footnotes did not open";
+    EXPECT_TRUE(said.contains(QStringLiteral("1 en-tête"))) << str(said);
+    EXPECT_TRUE(said.contains(QLatin1String("2 notes de bas de page ou de fin"))) << str(said);
+    EXPECT_EQ(str(notes->rtfText->toPlainText()), "Le tournoi commence.");
+    Program::tidy();
 }
 
 TEST_F(Display, ScenarioKeysFormatTheSelection)

@@ -375,6 +375,7 @@ private:
     void endCell();
     void endRow();
     void leaveTable();
+    void mergeVertically();
     void moveToCell(int rtfCell);
 
     void applyList(const QTextBlock &block);
@@ -446,6 +447,14 @@ private:
     int cell_ = 0;               // the cell of the row being filled
     bool cellHasParagraph_ = false;
     bool pardSinceParagraph_ = false;   // a \pard since the last \par: a paragraph is begun
+    // The \clvmrg cells of the table, each by its row and the left edge of its first column
+    // (a column's index moves when a later row splits a column): they join the cells above
+    // them once the table is whole.
+    struct VerticalMerge {
+        int row;
+        std::optional<int> leftEdge;   // none: the table's first column
+    };
+    std::vector<VerticalMerge> verticalMerges_;
 
     // lists
     std::vector<ListDef> lists_;
@@ -1399,8 +1408,9 @@ void Reader::beginText()
     if (!listText_.isEmpty()) {
         // A number written for readers that do not know lists: shown when the paragraph is in no
         // list the file defines.
-        const QString number = std::exchange(listText_, QString());
+        QString number = std::exchange(listText_, QString());
         if (!inList()) {
+            replaceLoneSurrogates(number);   // as in the text: a half pair alone is U+FFFD
             flushBytes();
             dropHighSurrogate();
             text_ += number;
@@ -1545,6 +1555,8 @@ void Reader::finish()
     flushRun();
     if (table_ && row_ >= 0)
         endRow();
+    if (table_)
+        mergeVertically();
     if (!paraHasText_ && paragraphEnded_ && !table_) {
         // Every paragraph ends with \par: when nothing follows the last one, no paragraph follows.
         cursor_.deletePreviousChar();
@@ -1783,48 +1795,12 @@ void Reader::endRow()
     }
     if (paraHasText_ || cellHasParagraph_)
         endCell();   // a row cut short: its last cell ends here
-    // Vertical merges: a \clvmrg cell joins the cell above it. Qt's merge can leave a removed
-    // cell's paragraph format on another cell of the rows it spans: theirs are put back afterwards.
-    int firstRow = row_;
-    for (std::size_t k = 0; k < rowInUse_.cells.size() && k < cellColumn_.size(); ++k)
-        if (rowInUse_.cells[k].vmerged && row_ > 0)
-            firstRow = std::min(firstRow, table_->cellAt(row_ - 1, cellColumn_[k]).row());
-    struct CellFormats {
-        int row, column;
-        QList<QTextBlockFormat> blocks;
-    };
-    std::vector<CellFormats> formats;
-    for (int r = firstRow; r < row_ || (r == row_ && firstRow < row_); ++r) {
-        for (int column = 0; column < table_->columns(); ++column) {
-            const QTextTableCell cell = table_->cellAt(r, column);
-            if (cell.row() != r || cell.column() != column)
-                continue;
-            QList<QTextBlockFormat> blocks;
-            for (auto it = cell.begin(); !it.atEnd(); ++it)
-                if (it.currentBlock().isValid())
-                    blocks << it.currentBlock().blockFormat();
-            formats.push_back({r, column, blocks});
-        }
-    }
     for (std::size_t k = 0; k < rowInUse_.cells.size() && k < cellColumn_.size(); ++k) {
         if (!rowInUse_.cells[k].vmerged || row_ == 0)
             continue;
-        const QTextTableCell here = table_->cellAt(row_, cellColumn_[k]);
-        const QTextTableCell above = table_->cellAt(row_ - 1, cellColumn_[k]);
-        if (here.row() != row_ || here.column() != above.column() || here.columnSpan() != above.columnSpan())
-            continue;
-        table_->mergeCells(above.row(), above.column(), row_ - above.row() + 1, above.columnSpan());
-    }
-    for (const CellFormats &f : formats) {
-        const QTextTableCell cell = table_->cellAt(f.row, f.column);
-        if (cell.row() != f.row || cell.column() != f.column)
-            continue;   // merged into the cell above: its paragraphs joined that one's
-        qsizetype i = 0;
-        for (auto it = cell.begin(); !it.atEnd() && i < f.blocks.size(); ++it) {
-            if (!it.currentBlock().isValid())
-                continue;
-            QTextCursor(it.currentBlock()).setBlockFormat(f.blocks[i++]);
-        }
+        const int column = cellColumn_[k];
+        verticalMerges_.push_back({row_, column == 0 ? std::nullopt
+                                                     : std::optional<int>(grid_[std::size_t(column - 1)])});
     }
     row_ = -1;
     rowDefPending_ = false;
@@ -1839,11 +1815,63 @@ void Reader::leaveTable()
 {
     if (row_ >= 0)
         endRow();
+    mergeVertically();
     cursor_ = table_->lastCursorPosition();
     cursor_.movePosition(QTextCursor::NextBlock);
     table_ = nullptr;
     grid_.clear();
     paragraphEnded_ = false;
+}
+
+// Vertical merges wait for the table's last row: Qt cannot add a column to a table whose cells
+// span rows (the new cells of the rows under a span land in the wrong places), and a merge can
+// leave a removed cell's paragraph format on another cell of the rows it spans, so every cell's
+// paragraph formats are put back afterwards.
+void Reader::mergeVertically()
+{
+    if (verticalMerges_.empty())
+        return;
+    struct CellFormats {
+        int row, column;
+        QList<QTextBlockFormat> blocks;
+    };
+    std::vector<CellFormats> formats;
+    for (int r = 0; r < table_->rows(); ++r) {
+        for (int column = 0; column < table_->columns(); ++column) {
+            const QTextTableCell cell = table_->cellAt(r, column);
+            if (cell.row() != r || cell.column() != column)
+                continue;
+            QList<QTextBlockFormat> blocks;
+            for (auto it = cell.begin(); !it.atEnd(); ++it)
+                if (it.currentBlock().isValid())
+                    blocks << it.currentBlock().blockFormat();
+            formats.push_back({r, column, blocks});
+        }
+    }
+    for (const VerticalMerge &m : verticalMerges_) {
+        int column = 0;
+        if (m.leftEdge)
+            column = int(std::lower_bound(grid_.begin(), grid_.end(), *m.leftEdge) - grid_.begin()) + 1;
+        if (m.row <= 0 || m.row >= table_->rows() || column >= table_->columns())
+            continue;
+        const QTextTableCell here = table_->cellAt(m.row, column);
+        const QTextTableCell above = table_->cellAt(m.row - 1, column);
+        if (here.row() != m.row || here.column() != above.column() || here.columnSpan() != above.columnSpan())
+            continue;
+        table_->mergeCells(above.row(), above.column(), m.row - above.row() + 1, above.columnSpan());
+    }
+    verticalMerges_.clear();
+    for (const CellFormats &f : formats) {
+        const QTextTableCell cell = table_->cellAt(f.row, f.column);
+        if (cell.row() != f.row || cell.column() != f.column)
+            continue;   // merged into the cell above: its paragraphs joined that one's
+        qsizetype i = 0;
+        for (auto it = cell.begin(); !it.atEnd() && i < f.blocks.size(); ++it) {
+            if (!it.currentBlock().isValid())
+                continue;
+            QTextCursor(it.currentBlock()).setBlockFormat(f.blocks[i++]);
+        }
+    }
 }
 
 // Lists ----------------------------------------------------------------------------------------
