@@ -40,7 +40,7 @@ std::optional<int> colourFromLine(const QString &line)
 ReadResult parse(const QByteArray &bytes)
 {
     ReadResult result;
-    QStringList lines = TextFile::splitLines(TextFile::decode(bytes));
+    QStringList lines = TextFile::decodeLines(bytes);
     if (lines.size() > FicheDePerso::Count)
         lines.resize(FicheDePerso::Count);
     if (lines.size() == FicheDePerso::Count) {

@@ -434,16 +434,6 @@ QStringList frmMain::fontNames() const
     return names;
 }
 
-bool frmMain::load()
-{
-    if (!instance_.acquire()) {
-        dialogs().inform(this, QStringLiteral("Le Torvale est déjà en cours d'exécution"));
-        return false;
-    }
-    readSettings();
-    return true;
-}
-
 void frmMain::load(SingleInstance &&instance)
 {
     instance_ = std::move(instance);

@@ -23,11 +23,8 @@ public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // The window's Load: refuses a second copy of the program (the message is shown and false is
-    // returned: the program then ends) and restores the stored placement.
-    bool load();
-    // The same, the single-instance lock already taken by the start-up: the window keeps it
-    // until it closes.
+    // The window's Load: restores the stored placement. The single-instance lock, taken by the
+    // start-up before anything showed, is kept by the window until it closes.
     void load(SingleInstance &&instance);
 
     QComboBox *Combo1 = nullptr;   // font sizes

@@ -7,49 +7,12 @@
 
 namespace {
 
-// The system's default printer, at its own resolution, in full-page mode off: the painter's
-// origin is the top-left corner of the printable area.
-class PrinterDevice final : public PaintedSurface {
+// A printer the caller owns, at its own resolution, in full-page mode off: the painter's origin
+// is the top-left corner of the printable area.
+class PrinterDevice : public PaintedSurface {
 public:
-    explicit PrinterDevice(const QPrinterInfo &info) : printer_(info, QPrinter::HighResolution)
-    {
-        printer_.setDocName(QStringLiteral("Torvale"));
-        setDevice(&printer_, printer_.resolution());
-    }
+    explicit PrinterDevice(QPrinter &printer) : printer_(printer) { setDevice(&printer_, printer_.resolution()); }
     ~PrinterDevice() override { stopPainting(); }
-
-protected:
-    QString openFailure() const override
-    {
-        return QStringLiteral("L'imprimante « %1 » n'a pas pu commencer l'impression.").arg(printer_.printerName());
-    }
-
-    QString finishFailure() override
-    {
-        switch (printer_.printerState()) {
-        case QPrinter::Error:
-            return QStringLiteral("L'imprimante « %1 » a signalé une erreur : le document n'a peut-être pas été "
-                                  "imprimé en entier.").arg(printer_.printerName());
-        case QPrinter::Aborted:
-            return QStringLiteral("L'impression a été interrompue : les pages déjà envoyées à l'imprimante « %1 » "
-                                  "ont pu sortir.").arg(printer_.printerName());
-        default:
-            return {};
-        }
-    }
-
-private:
-    QPrinter printer_;
-};
-
-// A printer the user chose, which the caller owns.
-class ChosenPrinterDevice final : public PaintedSurface {
-public:
-    explicit ChosenPrinterDevice(QPrinter &printer) : printer_(printer)
-    {
-        setDevice(&printer_, printer_.resolution());
-    }
-    ~ChosenPrinterDevice() override { stopPainting(); }
 
 protected:
     QString openFailure() const override
@@ -64,8 +27,37 @@ protected:
             : QString();
     }
 
-private:
     QPrinter &printer_;
+};
+
+// The printer comes before the device that prints on it.
+struct OwnedPrinter {
+    explicit OwnedPrinter(const QPrinterInfo &info) : printer(info, QPrinter::HighResolution)
+    {
+        printer.setDocName(QStringLiteral("Torvale"));
+    }
+    QPrinter printer;
+};
+
+// The system's default printer, which says more of how a print ended.
+class DefaultPrinterDevice final : private OwnedPrinter, public PrinterDevice {
+public:
+    explicit DefaultPrinterDevice(const QPrinterInfo &info) : OwnedPrinter(info), PrinterDevice(printer) {}
+
+protected:
+    QString finishFailure() override
+    {
+        switch (printer_.printerState()) {
+        case QPrinter::Error:
+            return QStringLiteral("L'imprimante « %1 » a signalé une erreur : le document n'a peut-être pas été "
+                                  "imprimé en entier.").arg(printer_.printerName());
+        case QPrinter::Aborted:
+            return QStringLiteral("L'impression a été interrompue : les pages déjà envoyées à l'imprimante « %1 » "
+                                  "ont pu sortir.").arg(printer_.printerName());
+        default:
+            return {};
+        }
+    }
 };
 
 class QtPrinting final : public Printing {
@@ -79,7 +71,7 @@ public:
                 return nullptr;
             info = all.constFirst();
         }
-        return std::make_unique<PrinterDevice>(info);
+        return std::make_unique<DefaultPrinterDevice>(info);
     }
 
     std::unique_ptr<PrinterSurface> pdfFile(const QString &path) override
@@ -89,7 +81,7 @@ public:
 
     std::unique_ptr<PrinterSurface> onPrinter(QPrinter &printer) override
     {
-        return std::make_unique<ChosenPrinterDevice>(printer);
+        return std::make_unique<PrinterDevice>(printer);
     }
 };
 
