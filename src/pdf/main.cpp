@@ -11,6 +11,8 @@
 // could be printed. Exit code: 0 when every sheet was printed, 1 when one could not be, 2 for a
 // command line that cannot be followed.
 
+#include "platform/console.h"
+#include "platform/headless.h"
 #include "platform/paintedsurface.h"
 #include "sheet/fdpfile.h"
 #include "sheet/impression.h"
@@ -63,9 +65,7 @@ const char *const Description =
 // go to the same place.
 void say(std::FILE *stream, const QString &text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    Console::writeLine(stream, text);
 }
 
 void complain(const QString &text)
@@ -430,7 +430,7 @@ int printIntoOneFile(const QStringList &sheets, const QString &pdfPath)
 int main(int argc, char **argv)
 {
     // No window is ever shown: fonts and pictures need a GUI application, not a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Headless::usePlatform();
     QGuiApplication app(argc, argv);
     installFrenchTranslation(app);
 

@@ -2,6 +2,7 @@
 // test a temporary AppFolder, settings file and lock file, so that no test touches the user's.
 
 #include "platform/appfolder.h"
+#include "platform/headless.h"
 #include "platform/singleinstance.h"
 #include "platform/random.h"
 #include "platform/settings.h"
@@ -50,7 +51,7 @@ class TestEnvironment final : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Headless::usePlatform();
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
