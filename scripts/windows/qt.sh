@@ -8,6 +8,9 @@
 # windows, offscreen and minimal platform plugins, the Windows print support, the image formats.
 # Debian's source leaves out Qt's bundled SQLite and wintab: SQLite is built from Debian's own
 # sqlite3 source (its amalgamation goes where Qt looks for it), and tablets are configured out.
+# Qt is built with ICU, from Debian's icu source, as Debian's own Qt is: the program's files are
+# in Windows-1252 and RTF files name many code pages, which Qt converts through ICU alone (a Qt
+# without it knows only UTF and Latin-1). ICU's build tools are built for the host first.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -51,10 +54,11 @@ work=$TORVALE_CACHE/qt-$TORVALE_QT_VERSION-mingw64-work
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
-echo "qt.sh: fetching the sources of qt6-base and sqlite3 through apt"
-apt-get source --download-only qt6-base sqlite3 >fetch.log 2>&1 || { cat fetch.log; exit 1; }
+echo "qt.sh: fetching the sources of qt6-base, sqlite3 and icu through apt"
+apt-get source --download-only qt6-base sqlite3 icu >fetch.log 2>&1 || { cat fetch.log; exit 1; }
 dpkg-source --no-check -x qt6-base_*.dsc qtbase >/dev/null
 dpkg-source --no-check -x sqlite3_*.dsc sqlite >/dev/null
+dpkg-source --no-check -x icu_*.dsc icu >/dev/null
 
 echo "qt.sh: making SQLite's amalgamation"
 (cd sqlite && ./configure --disable-tcl >configure.log 2>&1 && make sqlite3.c >make.log 2>&1) ||
@@ -66,6 +70,17 @@ cp sqlite/sqlite3.c sqlite/sqlite3.h qtbase/src/3rdparty/sqlite/
 mkdir -p "$TORVALE_QT_WIN"
 cp "$TORVALE_ROOT/scripts/windows/mingw64.cmake" "$TORVALE_QT_WIN/mingw64.cmake"
 
+echo "qt.sh: building ICU, for the host's build tools, then for Windows"
+icu_options=(--disable-tests --disable-samples --disable-extras --disable-icuio --disable-layoutex)
+mkdir -p icu/source/host icu/source/win
+(cd icu/source/host && ../configure "${icu_options[@]}" >configure.log 2>&1 && make -j"$(nproc)" >make.log 2>&1) ||
+  { tail -n 30 icu/source/host/configure.log icu/source/host/make.log; exit 1; }
+(cd icu/source/win && ../configure --host=x86_64-w64-mingw32 --with-cross-build="$work/icu/source/host" \
+   --prefix="$TORVALE_QT_WIN" "${icu_options[@]}" --disable-tools \
+   CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix >configure.log 2>&1 &&
+ make -j"$(nproc)" >make.log 2>&1 && make install >install.log 2>&1) ||
+  { tail -n 30 icu/source/win/configure.log icu/source/win/make.log; exit 1; }
+
 mkdir build
 cd build
 echo "qt.sh: configuring"
@@ -75,8 +90,8 @@ echo "qt.sh: configuring"
   -no-feature-network -no-feature-concurrent -no-feature-xml \
   -no-feature-sql-mysql -no-feature-sql-psql -no-feature-sql-odbc -no-feature-sql-ibase \
   -no-feature-sql-oci -no-feature-sql-db2 -sql-sqlite -qt-sqlite \
-  -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-icu \
-  -- -DCMAKE_TOOLCHAIN_FILE="$TORVALE_QT_WIN/mingw64.cmake" \
+  -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -icu \
+  -- -DCMAKE_TOOLCHAIN_FILE="$TORVALE_QT_WIN/mingw64.cmake" -DICU_ROOT="$TORVALE_QT_WIN" \
   -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -GNinja >configure.log 2>&1 ||
   { tail -n 60 configure.log; exit 1; }
 echo "qt.sh: building (about 1 000 steps)"
