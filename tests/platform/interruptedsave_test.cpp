@@ -5,6 +5,16 @@
 // TORVALE_SAVE_KILLS sets the number of kills per kind of document (100 by default); a long run
 // by hand: TORVALE_SAVE_KILLS=2000 build-tests/bin/torvale_tests --gtest_filter='*InterruptedSave*'
 
+#include <QtGlobal>
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_WIN
+// The saver child forks a worker for each run of saves: there is no fork on Windows.
+TEST(InterruptedSave, LeavesTheOldFileOrTheNewOneWhole)
+{
+    GTEST_SKIP() << "the saver child forks its workers: not on Windows";
+}
+#else
 #include "platform/appfolder.h"
 #include "support/files.h"
 #include "support/savedcontent.h"
@@ -173,3 +183,4 @@ INSTANTIATE_TEST_SUITE_P(EveryWriter, InterruptedSave,
                          });
 
 }  // namespace
+#endif

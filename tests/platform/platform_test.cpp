@@ -84,7 +84,8 @@ TEST(SingleInstanceTest, LockLeftByACrashedCopyIsTakenOver)
 {
     // A lock file whose owner no longer runs: the program crashed and is started again.
     QProcess gone;
-    gone.start("sleep", {"0"});
+    // This test program itself, told to run no test.
+    gone.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=-*")});
     ASSERT_TRUE(gone.waitForStarted());
     const qint64 deadPid = gone.processId();
     ASSERT_TRUE(gone.waitForFinished());

@@ -164,6 +164,8 @@ TEST(TextFileTest, AFailedWriteGivesTheReasonAndLeavesThePreviousFile)
     const QString path = dir.filePath("liste.korv");
     ASSERT_EQ(TextFile::writeLines(path, {"ancien"}), QString());
     FileSizeLimit limit(1000);
+    if (!limit.unavailable().isEmpty())
+        GTEST_SKIP() << limit.unavailable().toStdString();
     const QString reason = TextFile::writeLines(path, {QString(5000, QLatin1Char('x'))});
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(readBytes(path), QByteArray("ancien\r\n"));

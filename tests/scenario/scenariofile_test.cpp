@@ -96,6 +96,8 @@ TEST(ScenarioFileTest, AFailedSaveGivesTheReasonAndKeepsThePreviousFile)
     d.setPlainText(QString(100000, QLatin1Char('x')));
     {
         FileSizeLimit limit(4096);
+        if (!limit.unavailable().isEmpty())
+            GTEST_SKIP() << limit.unavailable().toStdString();
         EXPECT_FALSE(ScenarioFile::save(path, d).isEmpty());
     }
     QFile f(path);

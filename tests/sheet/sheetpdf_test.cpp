@@ -362,7 +362,7 @@ TEST(TorvalePdf, OneFileThatCannotBeWholeLeavesNothingAndSaysWhy)
         QStringList arguments;
         int exitCode;
         const char *saying;
-        rlim_t fileSizeLimit = RLIM_INFINITY;   // what the PDF can grow to before writes fail
+        std::uint64_t fileSizeLimit = FileSizeLimit::Unlimited;   // what the PDF can grow to before writes fail
     };
     const QStringList four = {good, good, good, good};
     const Case cases[] = {
@@ -385,8 +385,13 @@ TEST(TorvalePdf, OneFileThatCannotBeWholeLeavesNothingAndSaysWhy)
         {
             // The limit passes to the child; this process writes nothing while it runs.
             std::optional<FileSizeLimit> limit;
-            if (c.fileSizeLimit != RLIM_INFINITY)
+            if (c.fileSizeLimit != FileSizeLimit::Unlimited) {
                 limit.emplace(c.fileSizeLimit);
+                if (!limit->unavailable().isEmpty()) {
+                    std::printf("passed over (%s): %s\n", c.saying, qPrintable(limit->unavailable()));
+                    continue;
+                }
+            }
             run = torvalePdf(c.arguments);
         }
         EXPECT_EQ(run.exitCode, c.exitCode) << c.saying;

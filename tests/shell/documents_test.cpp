@@ -373,6 +373,8 @@ TEST_F(Documents, AFailedSaveIsReportedAndLeavesTheFileAndTheWindowAsTheyWere)
     sheet->setValue(u"Text2", QString(3000, QLatin1Char('K')));
     {
         FileSizeLimit disk(1000);   // the disk fills up halfway through the write
+        if (!disk.unavailable().isEmpty())
+            GTEST_SKIP() << disk.unavailable().toStdString();
         trigger("mnuFileSave");
     }
     EXPECT_EQ(readBytes(file("Keu.fdp")), NewSheetBytes);

@@ -42,10 +42,12 @@ const char *describe(Failure f)
 // Runs the save with the failure in place: a file size limit of `bytes` (smaller than what the
 // save writes), or `folder` read-only. Empty when it ran; otherwise why the failure could not be
 // brought about here, and the save did not run.
-QString failWhile(Failure failure, const QString &folder, rlim_t bytes, const std::function<void()> &save)
+QString failWhile(Failure failure, const QString &folder, std::uint64_t bytes, const std::function<void()> &save)
 {
     if (failure == Failure::FullDisk) {
         FileSizeLimit disk(bytes);
+        if (!disk.unavailable().isEmpty())
+            return disk.unavailable();
         save();
         return {};
     }
@@ -164,7 +166,7 @@ TEST_F(SaveFailures, EncounterList)
         rencontre window;
         ASSERT_EQ(window.knownList()->entries(), QStringList{entry});
         dialogs.inputAnswers = {QStringLiteral("Une dame du lac")};
-        const QString why = failWhile(failure, AppFolder::donnees(), rlim_t(before.size()) + 5, [&] {
+        const QString why = failWhile(failure, AppFolder::donnees(), std::uint64_t(before.size()) + 5, [&] {
             window.findChild<QPushButton *>(QStringLiteral("Command6"))->click();   // Ajouter
         });
         if (!why.isEmpty())

@@ -4,7 +4,21 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QtGlobal>
 
+#ifdef Q_OS_WIN
+// Windows: rights are access control lists, and Wine, where the Windows build is tested, keeps
+// none; a denied access cannot be made there, and the tests that need one skip.
+class DeniedAccess {
+public:
+    enum What { ReadOnlyFolder, UnreadableFile };
+    DeniedAccess(const QString &, What) {}
+    QString unavailable() const
+    {
+        return QStringLiteral("file rights cannot be taken away here (Windows)");
+    }
+};
+#else
 #include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -98,3 +112,4 @@ private:
     QString reason_;
     QList<std::pair<QByteArray, mode_t>> opened_;
 };
+#endif

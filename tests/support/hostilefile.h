@@ -11,7 +11,9 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 // What a user may point the program at in place of one of its files.
 enum class Hostile {
@@ -84,6 +86,12 @@ public:
                 reason_ = QStringLiteral("cannot make a sparse file: ") + f.errorString();
             break;
         }
+#ifdef Q_OS_WIN
+        case Hostile::Device:
+        case Hostile::Pipe:
+            reason_ = QStringLiteral("Windows has no device file or named pipe in a folder");
+            break;
+#else
         case Hostile::Device:
             if (!QFile::link(QStringLiteral("/dev/zero"), path))
                 reason_ = QStringLiteral("cannot link /dev/zero");
@@ -92,6 +100,7 @@ public:
             if (mkfifo(QFile::encodeName(path).constData(), 0644) != 0)
                 reason_ = QStringLiteral("cannot make a named pipe");
             break;
+#endif
         }
     }
 
@@ -112,8 +121,12 @@ public:
         case Hostile::Sparse: return info.isFile() && info.size() == SparseSize;
         case Hostile::Device: return info.isSymLink() && info.symLinkTarget() == QLatin1String("/dev/zero");
         case Hostile::Pipe: {
+#ifdef Q_OS_WIN
+            return false;
+#else
             struct stat st{};
             return stat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+#endif
         }
         }
         return false;
