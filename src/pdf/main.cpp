@@ -6,9 +6,9 @@
 //
 // Without --one-file, each sheet gives a PDF file of the same name (Gauvain.fdp gives
 // Gauvain.pdf), beside the sheet or in FOLDER; the sheets are printed side by side, one thread a
-// processor core, and what is said of them comes in the order given. With --one-file, every sheet
-// is one page of FILE.pdf, in the order given, and the file is written only when every sheet
-// could be printed. Exit code: 0 when every sheet was printed, 1 when one could not be, 2 for a
+// processor core (one thread on Windows: Headless::drawsInThreads), and what is said of them
+// comes in the order given. With --one-file, every sheet is one page of FILE.pdf, in the order
+// given, and the file is written only when every sheet could be printed. Exit code: 0 when every sheet was printed, 1 when one could not be, 2 for a
 // command line that cannot be followed.
 
 #include "platform/console.h"
@@ -320,7 +320,8 @@ int printEach(const QStringList &sheets, const QString &folderPath)
 
     // This thread is one of the workers. The font database is filled on its first use: it is
     // filled here, before other threads ask it.
-    const int helpers = int(std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), queue.size())) - 1;
+    const int cores = Headless::drawsInThreads() ? std::max(1, QThread::idealThreadCount()) : 1;
+    const int helpers = int(std::min<std::size_t>(cores, queue.size())) - 1;
     if (helpers > 0)
         QFontDatabase::families();
     std::vector<std::unique_ptr<QThread>> threads;

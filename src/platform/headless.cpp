@@ -18,4 +18,13 @@ void usePlatform()
 #endif
 }
 
+bool drawsInThreads()
+{
+#ifdef Q_OS_WIN
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace Headless

@@ -8,4 +8,10 @@
 // otherwise.
 namespace Headless {
 void usePlatform();
+
+// Whether pages may be drawn in several threads at once. Not on Windows: there the offscreen
+// platform's fonts are FreeType's, read from the Fonts folder, and a program that had drawn with
+// them in several threads corrupted its heap as it ended (seen under Wine, one run in four with
+// six sheets); one thread draws every page there.
+bool drawsInThreads();
 }
