@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
@@ -301,7 +302,8 @@ bool frmDocument::ouvrir(const QString &path)
     if (!outcome.ok) {
         delete read;
         dialogs().message(this,
-                          QStringLiteral("Le fichier « ") + path + QStringLiteral(" » n'a pas pu être ouvert.\r\n")
+                          QStringLiteral("Le fichier « ") + QDir::toNativeSeparators(path)
+                              + QStringLiteral(" » n'a pas pu être ouvert.\r\n")
                               + outcome.error,
                           QStringLiteral("Erreur lors de l'ouverture"), Dialogs::Icon::Critical,
                           Dialogs::Buttons::Ok, Dialogs::Answer::Ok);

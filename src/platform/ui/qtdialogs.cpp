@@ -206,16 +206,15 @@ QStringList qtListingFilters(const QString &filter)
     bool differs = false;
     for (int i = 0; i + 1 < parts.size() && i / 2 < shown.size(); i += 2) {
         QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-#ifndef Q_OS_WIN
-        // On Windows "*.*" matches every file, a name without a dot included; elsewhere it
-        // would hide such names.
+        // "*.*" means every file, a name without a dot included, as Windows' own dialogs read
+        // it; Qt's dialog (on Linux, and on Windows where the native one cannot be had) would
+        // hide such names.
         for (QString &pattern : patterns) {
             if (pattern.trimmed() == QLatin1String("*.*")) {
                 pattern = QStringLiteral("*");
                 differs = true;
             }
         }
-#endif
         out << shown[i / 2] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return differs ? out : shown;
