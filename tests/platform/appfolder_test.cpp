@@ -159,6 +159,10 @@ TEST_F(InstalledData, WhatCannotBeDoneIsSaidInFrench)
 
 TEST_F(InstalledData, SystemsDataFoldersAreTheFallback)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the system's data folders are XDG's (XDG_DATA_DIRS): Windows has none; its data lies beside "
+                    "the executable";
+#endif
     // A program moved away from its data finds a "torvale" folder in the system's data folders.
     const QString moved = at("opt/bin");
     ASSERT_TRUE(QDir().mkpath(moved));

@@ -91,7 +91,13 @@ TEST(SingleInstanceTest, LockLeftByACrashedCopyIsTakenOver)
     ASSERT_TRUE(gone.waitForFinished());
     QFile lock(SingleInstance::lockPath());
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(deadPid) + "\ntorvale\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    // The host as QLockFile names it: on Windows the computer's name.
+#ifdef Q_OS_WIN
+    const QByteArray host = qgetenv("COMPUTERNAME");
+#else
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+#endif
+    lock.write(QByteArray::number(deadPid) + "\ntorvale\n" + host + "\n");
     lock.close();
 
     SingleInstance next;

@@ -16,6 +16,7 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -138,14 +139,14 @@ QList<int> imagesPerPage(const QString &pdf)
 {
     QList<int> pages;
     QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdf});
     if (!info.waitForFinished(30000))
         return pages;
     for (const QString &line : QString::fromLocal8Bit(info.readAllStandardOutput()).split('\n'))
         if (line.startsWith(QLatin1String("Pages:")))
             pages.fill(0, line.mid(6).trimmed().toInt());
     QProcess list;
-    list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    list.start(QStandardPaths::findExecutable(QStringLiteral("pdfimages")), {QStringLiteral("-list"), pdf});
     if (!list.waitForFinished(30000))
         return {};
     // Two heading lines, then one line per picture drawn, its page first.
@@ -332,7 +333,8 @@ TEST(TorvalePdf, OneFileHoldsEverySheetOnItsOwnPageInTheOrderGiven)
 
     const CommandResult run = torvalePdf(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("Lancelot.fdp -> %1, page 3").arg(party))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Lancelot.fdp -> %1, page 3").arg(QDir::toNativeSeparators(party))))
+        << run.out.toStdString();
 
     const PdfText pdf = readPdfText(party);
     ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();

@@ -85,6 +85,9 @@ QSet<QString> pdfFilesIn(const QString &folder)
 
 TEST_F(Spooler, PrintSendsTheSheetAsOneA4PageToTheDefaultPrinter)
 {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the private spooler is a CUPS server, started by a shell script: Linux's";
+#endif
     if (pdftotextProgram().isEmpty())
         GTEST_SKIP() << "pdftotext is not installed (Debian package poppler-utils)";
     ASSERT_TRUE(folder.isValid());

@@ -179,7 +179,8 @@ TEST_F(HostileFiles, ScenarioSaysWhyAndKeepsItsText)
         EXPECT_EQ(main->activeDocument(), scenario);
         if (*c.reason) {
             ASSERT_EQ(dialogs.messages.size(), 1);
-            EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Le fichier « ") + path + QStringLiteral(" » n'a pas pu être ouvert.")));
+            EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Le fichier « ") + QDir::toNativeSeparators(path)
+                                                 + QStringLiteral(" » n'a pas pu être ouvert.")));
             EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(c.reason))) << lastMessage().toStdString();
             EXPECT_EQ(scenario->rtfText->toPlainText(), "Avant");
             EXPECT_EQ(scenario->windowTitle(), "Scénario 1");

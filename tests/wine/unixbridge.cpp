@@ -1,8 +1,10 @@
 // A stand-in for a Linux program, for tests that run under Wine: Windows programs cannot start
 // Linux ones, but Wine can. Built as NAME.exe, it runs the Linux program NAME (found on the Linux
 // PATH) with the same arguments, a path on a Windows drive (C:\...) turned into the Linux path
-// of that drive's folder, and ends with its exit code. Its standard input and outputs are this
-// program's own. The tests read PDF files with poppler's pdftotext, pdfinfo and pdfimages.
+// of that drive's folder, and ends with its exit code. What the Linux program writes on its
+// outputs is passed on to this program's own (through files: Wine's pipes drop the end of what a
+// Linux program writes into them). The tests read PDF files with poppler's pdftotext, pdfinfo and
+// pdfimages.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -12,11 +14,13 @@
 #include <cstring>
 #include <cwchar>
 
+namespace {
+
 using SpawnFunction = long (*)(char *const argv[], int wait);   // Wine's ntdll
 
 // "X:\a\b" becomes "$WINEPREFIX/dosdevices/x:/a/b" (a link to that drive's folder); any other
 // argument is passed as it is, in UTF-8.
-static char *unixArgument(const wchar_t *argument, const char *prefix)
+char *unixArgument(const wchar_t *argument, const char *prefix)
 {
     int size = WideCharToMultiByte(CP_UTF8, 0, argument, -1, NULL, 0, NULL, NULL);
     char *utf8 = static_cast<char *>(std::malloc(size));
@@ -34,12 +38,30 @@ static char *unixArgument(const wchar_t *argument, const char *prefix)
     return path;
 }
 
-int main(void)
+// Copies a file's bytes to one of this program's outputs, then deletes the file.
+void passOn(const wchar_t *file, DWORD output)
+{
+    const HANDLE in = CreateFileW(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (in != INVALID_HANDLE_VALUE) {
+        const HANDLE out = GetStdHandle(output);
+        char buffer[65536];
+        DWORD got = 0, written = 0;
+        while (ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            WriteFile(out, buffer, got, &written, nullptr);
+        CloseHandle(in);
+    }
+    DeleteFileW(file);
+}
+
+}  // namespace
+
+int main()
 {
     const auto spawn = reinterpret_cast<SpawnFunction>(
         reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "__wine_unix_spawnvp")));
-    if (!spawn) {
-        fputs("unixbridge: this runs under Wine only\n", stderr);
+    const char *prefix = std::getenv("WINEPREFIX");
+    if (!spawn || !prefix) {
+        std::fputs("unixbridge: this runs under Wine only, with WINEPREFIX set\n", stderr);
         return 127;
     }
     int count = 0;
@@ -49,17 +71,31 @@ int main(void)
 
     // The Linux program's name: this program's own, without folder and extension.
     wchar_t self[MAX_PATH];
-    GetModuleFileNameW(NULL, self, MAX_PATH);
-    wchar_t *name = wcsrchr(self, L'\\') ? wcsrchr(self, L'\\') + 1 : self;
-    wchar_t *dot = wcsrchr(name, L'.');
-    if (dot)
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    wchar_t *name = std::wcsrchr(self, L'\\') ? std::wcsrchr(self, L'\\') + 1 : self;
+    if (wchar_t *dot = std::wcsrchr(name, L'.'))
         *dot = 0;
 
-    const char *prefix = getenv("WINEPREFIX");
-    char **argv = static_cast<char **>(std::calloc(count + 1, sizeof(char *)));
-    argv[0] = unixArgument(name, NULL);
+    // The files that take its outputs.
+    wchar_t folder[MAX_PATH], out[MAX_PATH], err[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"out", 0, out);
+    GetTempFileNameW(folder, L"err", 0, err);
+
+    // sh -c 'exec "$@" >OUT 2>ERR' with the program and its arguments.
+    char **argv = static_cast<char **>(std::calloc(count + 8, sizeof(char *)));
+    int n = 0;
+    argv[n++] = const_cast<char *>("/bin/sh");
+    argv[n++] = const_cast<char *>("-c");
+    argv[n++] = const_cast<char *>("out=$1 err=$2; shift 2; exec \"$@\" <&- >\"$out\" 2>\"$err\"");
+    argv[n++] = const_cast<char *>("sh");
+    argv[n++] = unixArgument(out, prefix);
+    argv[n++] = unixArgument(err, prefix);
+    argv[n++] = unixArgument(name, nullptr);
     for (int i = 1; i < count; ++i)
-        argv[i] = unixArgument(arguments[i], prefix);
-    fflush(stdout);
-    return int(spawn(argv, 1));
+        argv[n++] = unixArgument(arguments[i], prefix);
+    const int code = int(spawn(argv, 1));
+    passOn(out, STD_OUTPUT_HANDLE);
+    passOn(err, STD_ERROR_HANDLE);
+    return code;
 }

@@ -129,10 +129,13 @@ TEST(DatabaseFile, WhatIsMissingIsToldAndTheRestOpens)
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(4096, 'x'));
         junk.close();
-        Base base;
-        ASSERT_EQ(base.problems().size(), 1);
-        EXPECT_TRUE(base.problems()[0].contains("n'est pas une base de données")) << base.problems()[0].toStdString();
-        EXPECT_FALSE(base.gibier().isOpen());
+        {
+            Base base;
+            ASSERT_EQ(base.problems().size(), 1);
+            EXPECT_TRUE(base.problems()[0].contains("n'est pas une base de données")) << base.problems()[0].toStdString();
+            EXPECT_FALSE(base.gibier().isOpen());
+        }
+        // Closed with the browser (Windows deletes no file that is open).
         ASSERT_TRUE(QFile::remove(Database::filePath()));
     }
     // A missing table and a missing column.
@@ -237,7 +240,11 @@ TEST(WindowPrint, TheWindowPrintsAtItsSizeOrShrunkToThePage)
 TEST(DatabaseFile, OpensInAFolderWhoseNameNeedsEscaping)
 {
     copyShippedDatabase();
+#ifdef Q_OS_WIN
+    const QString folder = QDir(AppFolder::path()).filePath("Mes documents #1 é%20");   // no "?" on Windows
+#else
     const QString folder = QDir(AppFolder::path()).filePath("Mes documents #1 é%20?");
+#endif
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = QDir(folder).filePath(Database::FileName);
     ASSERT_TRUE(QFile::copy(Database::filePath(), path));
