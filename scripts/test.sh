@@ -5,7 +5,9 @@
 #  2. the Debian package made from that build, installed, started on a private X display and
 #     removed again (tests/package/deb_test.sh);
 #  3. a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-tests) and its tests;
-#  4. every fuzz target (fuzz/run.sh).
+#  4. every fuzz target (fuzz/run.sh);
+#  5. the Windows build, its installer and zip, tested under Wine (scripts/windows/check.sh; the
+#     first run builds the Qt for Windows into ~/.cache/torvale, which takes the longest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -27,4 +29,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Every fuzz target (clang, libFuzzer) over its seed corpus and a fixed number of new
 # inputs from a fixed seed.
 bash fuzz/run.sh
+unset QT_QPA_PLATFORM ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+bash scripts/windows/check.sh
 echo "test.sh: every step passed in $((SECONDS - started)) s"
