@@ -9,6 +9,7 @@
 #     registry, the user's data in %APPDATA%\Torvale, one copy at a time;
 #  4. the uninstaller: no program file left, the user's documents and data kept.
 # Screenshots go to build-windows/screenshots. Needs build.sh and package.sh first.
+# TORVALE_WINE_UNIT_TESTS=0 passes over the unit tests, while working on the rest of this script.
 #
 # Wine gives a Windows of its own, not Microsoft's: the fonts of a Windows machine (Arial, Times
 # New Roman, Courier New) are stood in for by Liberation's, which have their measures, renamed.
