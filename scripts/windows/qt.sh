@@ -20,7 +20,7 @@ if [ -f "$TORVALE_QT_WIN/.torvale-complete" ]; then
 fi
 started=$SECONDS
 
-need_packages "${WINDOWS_BUILD_PACKAGES[@]}" dpkg-dev tcl xz-utils ca-certificates
+need_packages "${WINDOWS_BUILD_PACKAGES[@]}" build-essential dpkg-dev tcl xz-utils ca-certificates
 
 # Debian's source packages: a deb-src entry for each deb entry of the system's own lists.
 if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $TORVALE_QT_VERSION"; then
