@@ -533,6 +533,14 @@ TEST(RtfLinkTest, HyperlinkFieldsKeepTheirTargetAndAreWrittenBackAsFields)
     const QByteArray written = Rtf::write(d);
     EXPECT_TRUE(written.contains("{\\field{\\*\\fldinst HYPERLINK \"https://example.org/a?b=1\"}{\\fldrslt "));
     expectRoundTrip(rtf, "links");
+
+    // A tab or a line end typed inside an address is dropped, as browsers do: written back as
+    // \tab it would otherwise come back as nothing, and the link would change on every save.
+    const QByteArray spaced = "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.o\t/9\r\n#a\"}{\\fldrslt lien}}}";
+    QTextDocument s;
+    ASSERT_TRUE(Rtf::read(spaced, s).ok);
+    EXPECT_EQ(formatOf(s, "lien").anchorHref(), "https://example.o/9#a");
+    expectRoundTrip(spaced, "a link with a tab in its address");
 }
 
 TEST(RtfLinkTest, OnlyWebAndMailLinksOpen)

@@ -789,6 +789,9 @@ bool Reader::onDestinationWord(const Keyword &k)
                 if (inst.contains(QLatin1String("\\l")) && q >= 0
                     && inst.lastIndexOf(QLatin1String("\\l"), q) >= 0)
                     target.prepend(QLatin1Char('#'));   // a place in the document
+                // Tabs and line ends are no part of an address (browsers drop them too), and
+                // written back they would come back as nothing.
+                target.removeIf([](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; });
                 replaceLoneSurrogates(target);   // as it will be written back
                 if (!target.isEmpty()) {
                     links_.append(target);
