@@ -37,13 +37,13 @@ LoadOutcome load(const QString &path, QTextDocument &document)
 
     if (Rtf::looksLikeRtf(bytes)) {
         const Rtf::ReadOutcome rtf = Rtf::read(bytes, document);
-        return {rtf.ok, rtf.error, rtf.lost};
+        return {rtf.ok, rtf.error, rtf.lost, true};
     }
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.setPlainText(plainText(bytes));
     document.setUndoRedoEnabled(undo);
-    return {true, {}, {}};
+    return {true, {}, {}, false};
 }
 
 QString save(const QString &path, const QTextDocument &document)

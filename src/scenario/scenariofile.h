@@ -12,6 +12,7 @@ struct LoadOutcome {
     bool ok = false;
     QString error;   // the system's reason when the file cannot be read, or the RTF reader's
     QStringList lost;   // what the RTF file holds that a scenario does not keep, by kind and count
+    bool rtf = false;   // the file was RTF; any other file gave its text only
 };
 
 // The largest scenario opened: many times a long campaign with its pictures, and still one that

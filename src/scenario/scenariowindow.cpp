@@ -243,15 +243,12 @@ void frmDocument::layOut()
         rtfText->setLineWrapColumnOrWidth(wrap);
 }
 
-bool frmDocument::isUntitled() const
-{
-    return windowTitle().startsWith(QStringLiteral("Scénario"), Qt::CaseSensitive);
-}
-
 bool frmDocument::Enregistrer()
 {
     if (!isUntitled())
-        return ecrire(windowTitle());
+        return ecrire(filePath_);
+    if (!proposedFile_.isEmpty())
+        return EnregistrerSous();
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Enregistrer");
     request.filter = RtfFilter;
@@ -264,10 +261,13 @@ bool frmDocument::EnregistrerSous()
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Enregistrer sous");
     request.filter = RtfFilter;
+    request.fileName = proposedFile_;
     const std::optional<QString> path = dialogs().saveFile(this, request);
     if (!path || !ecrire(*path))
         return false;
     setWindowTitle(*path);
+    filePath_ = *path;
+    proposedFile_.clear();
     return true;
 }
 
@@ -309,8 +309,17 @@ bool frmDocument::ouvrir(const QString &path)
                           Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
         return false;
     }
-    ScenChange = true;
     setWindowTitle(path);
+    if (outcome.rtf) {
+        filePath_ = path;
+        proposedFile_.clear();
+    } else {
+        // Its text, not its file: saving proposes the same name as RTF beside it.
+        filePath_.clear();
+        const QFileInfo info(path);
+        proposedFile_ = info.dir().filePath(info.completeBaseName() + QStringLiteral(".rtf"));
+    }
+    ScenChange = false;   // read, not changed
     tellWhatIsLost(path, outcome.lost);
     return true;
 }

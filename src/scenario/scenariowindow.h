@@ -43,21 +43,25 @@ public:
     Kind kind() const override { return Scenario; }
     bool isModified() const override { return ScenChange; }
 
-    // Set by any change of the text, the load of a file included; never cleared.
+    // Set by any change of the text typed or pasted; a file just read leaves it clear.
     bool ScenChange = false;
 
-    // A scenario has no file while its caption begins with "Scénario".
-    bool isUntitled() const;
+    // A scenario has no file until it was read from an RTF file or saved with Save As; its
+    // caption says nothing about it (a file may be named « Scénario 1.rtf »).
+    bool isUntitled() const { return filePath_.isEmpty(); }
 
-    // Save: a scenario without a file asks for one every time (its caption stays); otherwise the
-    // file named by the caption is rewritten. True when the file was written.
+    // Save: a scenario without a file asks for one every time (its caption stays); otherwise its
+    // file is rewritten. A scenario read from a file that is not RTF has its text but not the
+    // file: Save goes through Save As, proposing the file's name with « .rtf », so that the file
+    // it came from is never replaced by RTF unasked. True when the file was written.
     bool Enregistrer() override;
     // Asks for a file, writes the text there as RTF and takes the file's full path as caption.
     bool EnregistrerSous() override;
     // Writes the text as RTF; a failure is reported with the system's reason.
     bool ecrire(const QString &path);
     // Replaces the whole text by the file's content (RTF, or plain text) and takes the file's
-    // full path as caption. A file that cannot be read is reported and changes nothing.
+    // full path as caption; the scenario is unchanged until the user changes it. A file that
+    // cannot be read is reported and changes nothing.
     bool ouvrir(const QString &path);
 
     // Shows the print dialog, the selection chosen beforehand when text is selected, and prints
@@ -70,7 +74,9 @@ public:
 
     void imprimerSur(QPrinter &printer) override;
     QString exporterPdf(const QString &path) override;
-    QString cheminFichier() const override { return isUntitled() ? QString() : windowTitle(); }
+    QString cheminFichier() const override { return filePath_; }
+    // Where Save As proposes to write; empty for no proposal.
+    QString fichierPropose() const { return proposedFile_; }
 
     // The formatting bar: the font and size chosen from the lists, and the three toggles
     // ("gras", "italic", "souligne"). Without a selection they set the format of the text typed
@@ -97,6 +103,8 @@ private:
     // Saving over that file asks first, once; false when the user says no.
     bool confirmLosingContent(const QString &path);
 
+    QString filePath_;        // the RTF file the text was read from or saved to
+    QString proposedFile_;    // a file not RTF the text came from, its name ending in .rtf
     QString lostFrom_;        // the file opened that held content a scenario does not keep
     QStringList lost_;
 };

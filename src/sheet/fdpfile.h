@@ -27,9 +27,18 @@ struct ReadResult {
     // The file has a 165th line, which is no colour number; its text.
     bool badColourLine = false;
     QString colourLine;
+    // Text follows the 165th line: the file holds more than a sheet, and saving the sheet over it
+    // would cut it. Blank lines after the 165th do not count.
+    bool extraLines = false;
+    // The file reached MaxBytes before its 165th line: only its lines up to there were read.
+    // Its size.
+    qint64 cutAtSize = -1;
+    // The file was UTF-8 text with characters beyond ASCII (a sheet file is Windows-1252): it
+    // was read as UTF-8.
+    bool utf8 = false;
 
-    // All 165 values were read.
-    bool complete() const { return colour.has_value(); }
+    // All 165 values were read, and nothing followed them.
+    bool complete() const { return colour.has_value() && !extraLines; }
     // How many of the 165 values were read.
     int valuesRead() const { return int(lines.size()) + (colour ? 1 : 0); }
     // Why not all were read, in French ("le fichier s'arrête après 10 lignes"); empty when all were.
@@ -37,6 +46,7 @@ struct ReadResult {
 };
 
 // A sheet holds 165 values of a line each, far less than MaxBytes; a file is never read past it.
+// Past its 165th line a file is read only as far as its first text there.
 constexpr qint64 MaxBytes = 16 * 1024 * 1024;
 
 // Reads the file; what is not a plain file (a folder, a device, a pipe) is not read and gives

@@ -595,6 +595,7 @@ QString fdpForm1::filePath() const
 void fdpForm1::setFilePath(const QString &path)
 {
     Label6->setText(path);
+    hasFile_ = true;
 }
 
 void fdpForm1::setSuggestedFile(const QString &path)
@@ -717,11 +718,6 @@ QString fdpForm1::exporterPdf(const QString &path)
     return page->error().isEmpty() ? QStringLiteral("La page de la fiche n'a pas pu être écrite.") : page->error();
 }
 
-bool fdpForm1::isUntitled() const
-{
-    return windowTitle().startsWith(QLatin1String("Fiche"), Qt::CaseSensitive);
-}
-
 void fdpForm1::chargerFichier(const FdpFile::ReadResult &read)
 {
     // The boxes are repainted once, after all of them are filled.
@@ -729,10 +725,11 @@ void fdpForm1::chargerFichier(const FdpFile::ReadResult &read)
     for (int i = 0; i < read.lines.size() && i < FicheDePerso::ColourNumber - 1; ++i)
         setValue(i + 1, read.lines.at(i));
     setUpdatesEnabled(true);
-    if (!read.complete())
-        return;
-    setInkColour(FicheDePerso::colourFromNumber(*read.colour));
-    ChargerImageFiche();
+    if (read.colour) {
+        setInkColour(FicheDePerso::colourFromNumber(*read.colour));
+        ChargerImageFiche();
+    }
+    FicheChange = false;   // read, not changed
 }
 
 bool fdpForm1::Enregistrer()

@@ -34,8 +34,8 @@ public:
     Kind kind() const override { return Sheet; }
     bool isModified() const override { return FicheChange; }
 
-    // Set by any change of a value box or of the picture path; never cleared. Changing only the
-    // font or the ink colour leaves it alone.
+    // Set by any change of a value box or of the picture path; cleared once a file was read into
+    // the sheet. Changing only the font or the ink colour leaves it alone.
     bool FicheChange = false;
 
     // An empty text for a number out of range or an unknown name.
@@ -65,12 +65,12 @@ public:
     // untitled, and its Save As starts from the file it came from); empty for none.
     void setSuggestedFile(const QString &path);
 
-    // A sheet counts as never saved while its caption begins with "Fiche" (capitals included):
-    // every new sheet, and a sheet read from a file whose name begins so.
-    bool isUntitled() const;
+    // A sheet is never saved until it was read whole from a file or written with Save As; its
+    // caption says nothing about it (a file may be named « Fiche Gauvain.fdp »).
+    bool isUntitled() const { return !hasFile_; }
 
     // Fills the window with what was read from a file, in order, and shows the picture when all
-    // 165 values were read.
+    // 165 values were read. The sheet is then unchanged: nothing was changed by the user.
     void chargerFichier(const FdpFile::ReadResult &read);
 
     // Save: a never-saved sheet goes through Save As; otherwise its file (Label6) is rewritten
@@ -129,4 +129,5 @@ private:
     QFrame *Shape1 = nullptr;
     QColor inkColour_ = Qt::black;
     QString suggestedFile_;
+    bool hasFile_ = false;   // Label6 names the sheet's own file
 };

@@ -543,26 +543,41 @@ fdpForm1 *frmMain::ouvrirFiche(const QString &path)
 {
     const FdpFile::ReadResult read = FdpFile::read(path);
     fdpForm1 *sheet = NouvelleFiche();
+    const QString shown = QDir::toNativeSeparators(path);
+    // A sheet file is Windows-1252: one in UTF-8 is read as UTF-8, and saving converts it.
+    const QString utf8 = read.utf8 ? QStringLiteral("Le fichier est écrit en UTF-8 et non dans le codage des fiches "
+                                                    "(Windows-1252) : il a été lu en UTF-8, et un enregistrement "
+                                                    "l'écrira en Windows-1252.")
+                                   : QString();
     if (read.complete()) {
         sheet->setWindowTitle(QFileInfo(path).fileName());
         sheet->setFilePath(path);
         sheet->chargerFichier(read);
         noterFichierRecent(path);
+        if (!utf8.isEmpty())
+            dialogs().message(this, QStringLiteral("«\u00a0%1\u00a0» : ").arg(shown) + utf8,
+                              QStringLiteral("Fiche en UTF-8"), Dialogs::Icon::Information, Dialogs::Buttons::Ok,
+                              Dialogs::Answer::Ok);
         return sheet;
     }
     // A sheet not read whole opens untitled with what was read, so that « Enregistrer » asks
     // where to write instead of replacing the file with a sheet it does not wholly hold.
     sheet->setSuggestedFile(path);
     sheet->chargerFichier(read);
+    const QString what = read.extraLines
+        ? QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être lu en entier : %2.").arg(shown, read.shortfall())
+        : QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être lu en entier : %2 des 165 valeurs de la fiche "
+                         "ont été lues, car %3.")
+              .arg(shown)
+              .arg(read.valuesRead())
+              .arg(read.shortfall());
     dialogs().message(this,
-                      QStringLiteral("Le fichier «\u00a0%1\u00a0» n'a pas pu être lu en entier : %2 des 165 valeurs "
-                                     "de la fiche ont été lues, car %3.\r\n"
-                                     "La fiche s'ouvre sans nom (%4), avec ce qui a été lu, pour que le fichier ne "
-                                     "soit pas remplacé sans que vous le demandiez : «\u00a0Enregistrer\u00a0» "
-                                     "demandera où l'enregistrer.")
-                          .arg(QDir::toNativeSeparators(path))
-                          .arg(read.valuesRead())
-                          .arg(read.shortfall(), sheet->windowTitle()),
+                      what + QStringLiteral("\r\n")
+                          + QStringLiteral("La fiche s'ouvre sans nom (%1), avec ce qui a été lu, pour que le fichier ne "
+                                           "soit pas remplacé sans que vous le demandiez : «\u00a0Enregistrer\u00a0» "
+                                           "demandera où l'enregistrer.")
+                                .arg(sheet->windowTitle())
+                          + (utf8.isEmpty() ? QString() : QStringLiteral("\r\n") + utf8),
                       QStringLiteral("Fiche lue en partie"), Dialogs::Icon::Warning, Dialogs::Buttons::Ok,
                       Dialogs::Answer::Ok);
     return sheet;

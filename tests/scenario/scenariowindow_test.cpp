@@ -198,9 +198,10 @@ TEST_F(Scenarios, OpenMakesAScenarioWhenNoneIsOpenAndReplacesTheActiveText)
     EXPECT_EQ(scenario->rtfText->toPlainText(), "La quête du Graal");
     EXPECT_TRUE(formatAt(scenario->rtfText, 0).fontWeight() >= QFont::Bold);
     EXPECT_EQ(scenario->windowTitle(), file("quete.rtf"));
-    EXPECT_TRUE(scenario->ScenChange);
+    EXPECT_FALSE(scenario->ScenChange);   // read, not changed: closing asks nothing
 
-    // The closing question names the path.
+    // Once changed, the closing question names the path.
+    QTest::keyClicks(scenario->rtfText, "!");
     QString question;
     dialogs.modalActions = {[&](QDialog &box) {
         question = box.findChild<QLabel *>("lblMsg")->text();

@@ -62,7 +62,8 @@ TEST(FdpFile, ReadingStopsAtTheFirstFaultAndKeepsWhatItRead)
         {"colour beyond 24 bits", lines164 + "16777216\r\n", 164, false},
         {"negative colour", lines164 + "-1\r\n", 164, false},
         {"last line without CR LF", lines164 + "255", 165, true},
-        {"lines after the 165th ignored", NewSheetBytes + "trop\r\nde lignes\r\n", 165, true},
+        {"text after the 165th line: more than a sheet", NewSheetBytes + "trop\r\nde lignes\r\n", 165, false},
+        {"blank lines after the 165th", NewSheetBytes + "\r\n  \r\n\t\r\n", 165, true},
         {"empty file", QByteArray(), 0, false},
         {"LF only", QByteArray(NewSheetBytes).replace("\r\n", "\n"), 165, true},
     };
@@ -99,8 +100,27 @@ TEST(FdpFile, ALongFileIsReadOnlyAsFarAsItsFirstLines)
     const QString path = dir.filePath("longue.fdp");
     ASSERT_TRUE(writeBytes(path, NewSheetBytes + repeat("encore une ligne bien longue\r\n", 200000)));
     const FdpFile::ReadResult read = FdpFile::read(path);
-    EXPECT_TRUE(read.complete());
+    EXPECT_FALSE(read.complete());   // saving the sheet over it would cut it
+    EXPECT_TRUE(read.extraLines);
     EXPECT_EQ(read.lines.size(), 165);
+    EXPECT_TRUE(read.colour.has_value());
+    EXPECT_TRUE(read.shortfall().contains("plus de 165 lignes")) << read.shortfall().toStdString();
+
+    // Blank lines after the 165th are looked through, however many, for text after them.
+    const QString blanks = dir.filePath("blanche.fdp");
+    ASSERT_TRUE(writeBytes(blanks, NewSheetBytes + repeat("\r\n", 100000)));
+    EXPECT_TRUE(FdpFile::read(blanks).complete());
+    ASSERT_TRUE(writeBytes(blanks, NewSheetBytes + repeat("\r\n", 100000) + "Gauvain\r\n"));
+    EXPECT_TRUE(FdpFile::read(blanks).extraLines);
+
+    // Bigger than a sheet can be, without its 165 lines: said so, not « vide ».
+    const QString big = dir.filePath("gros.fdp");
+    ASSERT_TRUE(writeBytes(big, QByteArray(20 * 1024 * 1024, 'x')));
+    const FdpFile::ReadResult cut = FdpFile::read(big);
+    EXPECT_FALSE(cut.complete());
+    EXPECT_EQ(cut.cutAtSize, 20 * 1024 * 1024);
+    EXPECT_TRUE(cut.shortfall().contains("20,0 Mo")) << cut.shortfall().toStdString();
+    EXPECT_FALSE(cut.shortfall().contains("vide"));
 
     const FdpFile::ReadResult missing = FdpFile::read(dir.filePath("absente.fdp"));
     EXPECT_FALSE(missing.error.isEmpty());
@@ -145,4 +165,25 @@ TEST(FdpFile, ValuesTheCodePageCannotHoldAreNamedAndWrittenAsQuestionMarks)
     EXPECT_EQ(lossy[1].characters, QString::fromUtf8("Ωω"));
     EXPECT_TRUE(FdpFile::bytes(r).startsWith("?ukasz\r\n"));
     EXPECT_TRUE(FdpFile::lossyValues(FicheDePerso::Record()).isEmpty());
+}
+
+// A sheet file is Windows-1252; one written as UTF-8 by another program reads as UTF-8, not as
+// « Ã© », and says so.
+TEST(FdpFile, AUtf8FileIsReadAsUtf8)
+{
+    QByteArray utf8 = NewSheetBytes;
+    utf8.replace(0, 2, "Éléonore d'Aquitaine\r\n");
+    const FdpFile::ReadResult read = FdpFile::parse(utf8);
+    EXPECT_TRUE(read.utf8);
+    EXPECT_TRUE(read.complete());
+    EXPECT_EQ(read.lines.at(0), "Éléonore d'Aquitaine");
+    EXPECT_TRUE(FdpFile::parse("\xEF\xBB\xBF" + utf8).complete());   // with a byte order mark
+    EXPECT_EQ(FdpFile::parse("\xEF\xBB\xBF" + utf8).lines.at(0), "Éléonore d'Aquitaine");
+
+    // Windows-1252 text stays Windows-1252, ASCII is both.
+    QByteArray latin = NewSheetBytes;
+    latin.replace(0, 2, "\xC9l\xE9onore\r\n");
+    EXPECT_FALSE(FdpFile::parse(latin).utf8);
+    EXPECT_EQ(FdpFile::parse(latin).lines.at(0), "Éléonore");
+    EXPECT_FALSE(FdpFile::parse(NewSheetBytes).utf8);
 }

@@ -318,7 +318,7 @@ TEST_F(Documents, OpeningASheetFillsANewWindowFromTheFile)
     EXPECT_EQ(sheet->value(u"Text2"), " Yvain ");
     EXPECT_EQ(sheet->findChild<QComboBox *>("Policefiche")->currentText(), "Police Inconnue");
     EXPECT_EQ(sheet->inkColour(), QColor(255, 0, 0));
-    EXPECT_TRUE(sheet->FicheChange);   // filling the boxes changed them
+    EXPECT_FALSE(sheet->FicheChange);   // read, not changed: closing asks nothing
     EXPECT_TRUE(dialogs.messages.isEmpty());   // a missing picture says nothing
     EXPECT_EQ(main->fenetre, DocumentWindow::Sheet);
 
@@ -341,16 +341,24 @@ TEST_F(Documents, SaveWritesToTheSheetsFileAndAsksForANameWhenItHasNone)
     EXPECT_EQ(activeSheet()->windowTitle(), "Neuve.fdp");
     EXPECT_EQ(activeSheet()->filePath(), file("Neuve.fdp"));
 
-    // A file whose name begins with "Fiche" counts as never saved: Save asks for a name.
-    ASSERT_TRUE(writeBytes(file("Fiche7.fdp"), NewSheetBytes));
-    fdpForm1 *sheet = open(file("Fiche7.fdp"));
-    EXPECT_EQ(sheet->windowTitle(), "Fiche7.fdp");
+    // A file whose name begins with "Fiche" is a file all the same: Save writes it, silently.
+    ASSERT_TRUE(writeBytes(file("Fiche Gauvain.fdp"), NewSheetBytes));
+    fdpForm1 *gauvain = open(file("Fiche Gauvain.fdp"));
+    EXPECT_EQ(gauvain->windowTitle(), "Fiche Gauvain.fdp");
+    EXPECT_FALSE(gauvain->isUntitled());
+    gauvain->setValue(u"Text2", "Gauvain");
+    int asked = dialogs.fileRequests.size();
+    trigger("mnuFileSave");
+    EXPECT_EQ(dialogs.fileRequests.size(), asked);
+    EXPECT_TRUE(readBytes(file("Fiche Gauvain.fdp")).startsWith("Gauvain\r\n"));
+
+    // A new sheet asks for a name at every Save until it has a file.
+    fdpForm1 *sheet = main->NouvelleFiche();
     sheet->setValue(u"Text2", "Galaad");
-    const int asked = dialogs.fileRequests.size();
+    asked = dialogs.fileRequests.size();
     dialogs.fileAnswers = {file("Galaad.fdp")};
     trigger("mnuFileSave");
     EXPECT_EQ(dialogs.fileRequests.size(), asked + 1);
-    EXPECT_EQ(readBytes(file("Fiche7.fdp")), NewSheetBytes);
     EXPECT_TRUE(readBytes(file("Galaad.fdp")).startsWith("Galaad\r\n"));
 
     // Save after Save As writes the new file, silently, and keeps the caption.
@@ -528,8 +536,9 @@ TEST_F(Documents, OpeningOverAChangedScenarioAsksFirst)
     EXPECT_EQ(scenario->rtfText->toPlainText().trimmed(), "La quete");
 
     // « Oui » whose save is cancelled: the text stays, nothing is opened.
+    main->mdiArea()->closeAllSubWindows();
+    scenario = main->NouveauScenario();
     scenario->rtfText->setPlainText("encore");
-    scenario->setWindowTitle("Scénario 1");
     dialogs.modalActions = {answer("cmdYes")};
     dialogs.fileAnswers = {std::nullopt};
     const qsizetype asked = dialogs.fileRequests.size();
@@ -542,7 +551,75 @@ TEST_F(Documents, OpeningOverAChangedScenarioAsksFirst)
     dialogs.fileAnswers = {file("quete.rtf")};
     trigger("mnuOpenScenario");
     EXPECT_EQ(scenario->rtfText->toPlainText().trimmed(), "La quete");
-    EXPECT_FALSE(QFile::exists(file("Scénario 1")));
+    EXPECT_FALSE(QFile::exists(file("Scénario 2")));
+}
+
+// Files that are not what they seem are never written over unasked, and nothing read is
+// counted as a change.
+TEST_F(Documents, FilesThatAreNotWhatTheySeemAreNeverReplacedUnasked)
+{
+    // A text file opened as a scenario keeps its text, not its file: Save asks, proposing the
+    // same name as .rtf, and the text file stays as it was.
+    const QByteArray notes = "Notes de s\xE9ance\n";
+    ASSERT_TRUE(writeBytes(file("notes.txt"), notes));
+    ASSERT_TRUE(writeBytes(file("Perceval.fdp"), NewSheetBytes));
+    for (const char *name : {"notes.txt", "Perceval.fdp"}) {
+        main->mdiArea()->closeAllSubWindows();
+        frmDocument *scenario = main->NouveauScenario();
+        dialogs.fileAnswers = {file(name)};
+        trigger("mnuOpenScenario");
+        EXPECT_FALSE(scenario->ScenChange) << name;
+        EXPECT_TRUE(scenario->isUntitled()) << name;
+        QTest::keyClicks(scenario->rtfText, "x");
+        const qsizetype asked = dialogs.fileRequests.size();
+        dialogs.fileAnswers = {std::nullopt};
+        trigger("mnuFileSave");
+        ASSERT_EQ(dialogs.fileRequests.size(), asked + 1) << name;
+        const QString proposed = QFileInfo(file(name)).dir().filePath(QFileInfo(file(name)).completeBaseName() + ".rtf");
+        EXPECT_EQ(dialogs.fileRequests.last().fileName, proposed) << name;
+        dialogs.fileAnswers = {proposed};
+        trigger("mnuFileSave");
+        EXPECT_TRUE(readBytes(proposed).startsWith("{\\rtf1")) << name;
+        EXPECT_EQ(scenario->cheminFichier(), proposed) << name;
+        dialogs.modalActions = {clickNo};
+        main->mdiArea()->closeAllSubWindows();
+    }
+    // Read and closed without a change: no question.
+    dialogs.modalTitles.clear();
+    open(file("Perceval.fdp"));
+    dialogs.fileAnswers = {file("notes.txt")};
+    trigger("mnuOpenScenario");
+    main->mdiArea()->closeAllSubWindows();
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_TRUE(dialogs.modalTitles.isEmpty()) << dialogs.modalTitles.join(", ").toStdString();
+    EXPECT_EQ(readBytes(file("notes.txt")), notes);
+    EXPECT_EQ(readBytes(file("Perceval.fdp")), NewSheetBytes);
+
+    // A sheet file of more than 165 lines opens untitled, and says what was ignored.
+    ASSERT_TRUE(writeBytes(file("Longue.fdp"), NewSheetBytes + "Note du MJ\r\n"));
+    dialogs.messages.clear();
+    fdpForm1 *sheet = open(file("Longue.fdp"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isUntitled());
+    EXPECT_FALSE(sheet->FicheChange);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("plus de 165 lignes")) << dialogs.messages[0].text.toStdString();
+    sheet->setValue(u"Text2", "Perceval");
+    dialogs.fileAnswers = {std::nullopt};
+    trigger("mnuFileSave");
+    EXPECT_EQ(dialogs.fileRequests.last().fileName, file("Longue.fdp"));   // proposed, not written
+    EXPECT_EQ(readBytes(file("Longue.fdp")), NewSheetBytes + "Note du MJ\r\n");
+
+    // A sheet in UTF-8 reads as UTF-8, and says so.
+    QByteArray utf8 = NewSheetBytes;
+    utf8.replace(0, 2, "Éléonore\r\n");
+    ASSERT_TRUE(writeBytes(file("Eleonore.fdp"), utf8));
+    dialogs.messages.clear();
+    sheet = open(file("Eleonore.fdp"));
+    EXPECT_EQ(sheet->value(u"Text2"), "Éléonore");
+    EXPECT_FALSE(sheet->isUntitled());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("UTF-8"));
 }
 
 // A sheet copied to another computer with its picture: the window finds the picture beside the
