@@ -26,6 +26,9 @@
 
 namespace {
 
+// What a box accepts when nothing else is said, as a box of the toolkit does.
+constexpr int DefaultMaxLength = 32767;
+
 // The layout of the sheet, in twips. Frames are placed on the tabs of SSTab1, everything else
 // inside its frame, measured from the frame's top-left corner.
 
@@ -352,14 +355,12 @@ void fdpForm1::buildBoxes(const QList<QWidget *> &frames)
             auto *edit = new QLineEdit(FicheDePerso::initialText(f), frames[rows.frame]);
             edit->setObjectName(FicheDePerso::objectName(f));
             edit->setGeometry(boxRect(rows, row));
-            keepOnOneLine(edit);
-            if (f.maxLength > 0)
-                edit->setMaxLength(f.maxLength);
-            // A longer value read from a file is kept whole, but typing never goes past the
-            // limit: once the user edits, the room left shrinks back to what the box holds.
-            const int limit = f.maxLength > 0 ? f.maxLength : 32767;
-            connect(edit, &QLineEdit::textEdited, edit,
-                    [edit, limit] { edit->setMaxLength(std::max(limit, int(edit->text().size()))); });
+            // A longer value read from a file is kept whole, but what the user adds stops at
+            // the limit, and a paste cut short says so.
+            const int limit = f.maxLength > 0 ? f.maxLength : DefaultMaxLength;
+            keepOnOneLine(edit, limit, [this, number = f.number, limit](qsizetype left) {
+                tellPasteCut(number, limit, left);
+            });
             if (rows.style == Style::Large) {
                 edit->setFont(sheetFont(LargePoints));
                 edit->setAlignment(Qt::AlignCenter);
@@ -380,9 +381,6 @@ void fdpForm1::buildBoxes(const QList<QWidget *> &frames)
 }
 
 namespace {
-
-// What a QLineEdit accepts when nothing else is said.
-constexpr int DefaultMaxLength = 32767;
 
 // A label at `rect` takes the room up to the next box to its right on the same row, or up to
 // the frame's edge.
@@ -524,9 +522,7 @@ bool fdpForm1::setValue(int number, const QString &text)
         // A box's limit holds back typing only: a longer value set by the program (read from a
         // sheet file) is kept whole.
         QLineEdit *edit = box(number);
-        const int limit = FicheDePerso::field(number).maxLength;
-        edit->setMaxLength(std::max(limit > 0 ? limit : DefaultMaxLength, int(line.size())));
-        edit->setText(line);
+        setWholeText(edit, line);
         // A value wider than its box shows its beginning, as one typed and read back would.
         edit->setCursorPosition(0);
         return true;
@@ -596,6 +592,20 @@ void fdpForm1::setFilePath(const QString &path)
 {
     Label6->setText(path);
     hasFile_ = true;
+}
+
+void fdpForm1::tellPasteCut(int number, int limit, qsizetype left)
+{
+    const QString label = FicheDePerso::label(FicheDePerso::field(number)).trimmed();
+    const QString where = label.isEmpty() ? QStringLiteral("cette case")
+                                          : QStringLiteral("la case «\u00a0%1\u00a0»").arg(label);
+    dialogs().inform(this,
+                     QStringLiteral("Le texte collé ne tient pas dans %1, qui garde %2 caractères au plus : "
+                                    "ses %3 derniers caractères n'ont pas été repris.")
+                         .arg(where)
+                         .arg(limit)
+                         .arg(left),
+                     QStringLiteral("Texte coupé"), Dialogs::Icon::Warning);
 }
 
 void fdpForm1::setSuggestedFile(const QString &path)

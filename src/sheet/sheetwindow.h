@@ -109,6 +109,8 @@ private:
 
     QLineEdit *box(int number) const { return boxes_.at(number - 1); }
     void markChanged() { FicheChange = true; }
+    // Says that what was pasted into value `number` did not fit its box.
+    void tellPasteCut(int number, int limit, qsizetype left);
     void setPicturePath(const QString &path);
     void showPicture(const QPixmap &picture);
     void hidePicture();

@@ -164,6 +164,63 @@ TEST_F(SheetWindow, LongerValueSetByTheProgramIsKeptWhole)
     EXPECT_EQ(sheet->value(u"Text3(9)"), "98");
 }
 
+// A paste that does not fit its box keeps what fits, never half a character, and says so once.
+TEST_F(SheetWindow, APasteCutByItsBoxSaysSo)
+{
+    const QString emoji = QStringLiteral("\U0001F5E1");   // a dagger: two UTF-16 units
+    struct Case {
+        const char *name, *box;
+        QString before;
+        int cursor;          // where the paste goes; -1 replaces everything
+        QString pasted, after;
+        int left;            // characters said to be left out; 0 for no message
+    };
+    const Case cases[] = {
+        {"too long for « Age »", "Text3(9)", "", 0, "12345", "12", 3},
+        {"fits", "Text3(9)", "", 0, "12", "12", 0},
+        {"into the middle", "Text3(9)", "1", 0, "234", "21", 2},
+        {"not inside a character", "Text3(9)", "1", 1, emoji + "x", "1", 3},
+        {"a whole character fits", "Text3(9)", "", 0, emoji + "x", emoji, 1},
+        {"40 000 into a box without a limit of its own", "Text2", "", 0, QString(40000, 'x'),
+         QString(32767, 'x'), 40000 - 32767},
+        {"replacing all", "Text31", "12", -1, "345678", "3456", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit *edit = box(c.box);
+        sheet->setValue(QString::fromLatin1(c.box), c.before);
+        edit->setFocus();
+        if (c.cursor < 0)
+            edit->selectAll();
+        else
+            edit->setCursorPosition(c.cursor);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        dialogs.messages.clear();
+        edit->paste();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(edit->text(), c.after);
+        if (c.left == 0) {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0].title, "Texte coupé");
+        EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("%1 derniers caractères").arg(c.left)))
+            << dialogs.messages[0].text.toStdString();
+    }
+
+    // Typing into a full box is refused without a word, and undo still undoes what was typed.
+    QLineEdit *age = box("Text3(9)");
+    sheet->setValue(u"Text3(9)", "");
+    dialogs.messages.clear();
+    QTest::keyClicks(age, "123");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(age->text(), "12");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    age->undo();   // the typing is one step, kept though a key was refused
+    EXPECT_EQ(age->text(), "");
+}
+
 TEST_F(SheetWindow, BoxesFilledFromAFileShowTheBeginningOfTheirValue)
 {
     sheet->show();

@@ -85,6 +85,17 @@ TEST(HostileTexts, SheetBoxes)
             if (pasted) {
                 QApplication::clipboard()->setText(h.text);
                 box->paste();
+                // The box (« Age ») keeps 2 characters: what does not fit is left out, never half
+                // a character, and said once.
+                QCoreApplication::processEvents();
+                const QString whole = kept(h.text);
+                QString fits = whole.left(2);
+                if (fits.size() == 2 && fits[1].isHighSurrogate())
+                    fits.chop(1);
+                EXPECT_EQ(box->text(), fits);
+                const qsizetype told = std::count_if(dialogs.messages.begin(), dialogs.messages.end(),
+                                                     [](const auto &m) { return m.title == "Texte coupé"; });
+                EXPECT_EQ(told, whole.size() > 2 ? 1 : 0);
             } else {
                 // One key a character, with the character as its text, as a keyboard sends it
                 // (QTest's keyClicks knows ASCII only).
@@ -101,9 +112,6 @@ TEST(HostileTexts, SheetBoxes)
                     ? TextFile::decode(TextFile::encode(box->text()))
                     : before[n];
                 EXPECT_EQ(read.lines.at(n - 1), expected) << n;
-            }
-            if (pasted && h.text.size() <= box->maxLength()) {
-                EXPECT_EQ(box->text(), kept(h.text));
             }
         }
     }
