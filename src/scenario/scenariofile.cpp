@@ -35,13 +35,21 @@ LoadOutcome load(const QString &path, QTextDocument &document)
         return {false, read.error, {}};
     const QByteArray &bytes = read.bytes;
 
+    const QString tooLong = QStringLiteral("Son texte dépasse %L1 caractères : il ne s'ouvrirait qu'après de longues "
+                                           "minutes. Découpez-le en plusieurs fichiers.")
+                                .arg(MaxCharacters);
     if (Rtf::looksLikeRtf(bytes)) {
-        const Rtf::ReadOutcome rtf = Rtf::read(bytes, document);
+        const Rtf::ReadOutcome rtf = Rtf::read(bytes, document, MaxCharacters);
+        if (!rtf.ok && document.characterCount() > MaxCharacters)
+            return {false, tooLong, {}, true};
         return {rtf.ok, rtf.error, rtf.lost, true};
     }
+    const QString text = plainText(bytes);
+    if (text.size() > MaxCharacters)
+        return {false, tooLong, {}, false};
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
-    document.setPlainText(plainText(bytes));
+    document.setPlainText(text);
     document.setUndoRedoEnabled(undo);
     return {true, {}, {}, false};
 }

@@ -2,6 +2,7 @@
 // is saved as RTF, atomically.
 
 #include "scenario/scenariofile.h"
+#include "scenario/rtf/rtfreader.h"
 
 #include "scenario/rtfdocument.h"
 #include "support/filesizelimit.h"
@@ -60,6 +61,32 @@ TEST(ScenarioFileTest, AFileThatCannotBeReadGivesTheReasonAndLeavesTheDocument)
     EXPECT_FALSE(folder.ok);
     EXPECT_FALSE(folder.error.isEmpty());
     EXPECT_EQ(d.toPlainText(), "avant");
+}
+
+// Laying out a text takes time in proportion to its length: a text past the limit would keep
+// the program busy for minutes, so it is refused at once, in French; so is an RTF file once its
+// reader has gone past the limit, without reading further.
+TEST(ScenarioFileTest, ATextTooLongToOpenIsRefused)
+{
+    QTemporaryDir dir;
+    QTextDocument d;
+    d.setPlainText("avant");
+    QByteArray text(ScenarioFile::MaxCharacters + 1, 'x');
+    const auto outcome = ScenarioFile::load(writeFile(dir, "long.txt", text), d);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("%L1 caractères").arg(ScenarioFile::MaxCharacters)))
+        << outcome.error.toStdString();
+    EXPECT_EQ(d.toPlainText(), "avant");
+    text.chop(1);
+    EXPECT_TRUE(ScenarioFile::load(writeFile(dir, "juste.txt", text), d).ok);
+
+    const QByteArray rtf = "{\\rtf1 " + QByteArray("{\\i chevalier }dame ").repeated(50) + "}";
+    QTextDocument r;
+    const Rtf::ReadOutcome stopped = Rtf::read(rtf, r, 50);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_LT(r.characterCount(), 100);   // it stopped there
+    EXPECT_TRUE(Rtf::read(rtf, r, 751).ok);
+    EXPECT_EQ(r.toPlainText().size(), 750);
 }
 
 TEST(ScenarioFileTest, SavedScenarioOpensWithItsFormatting)

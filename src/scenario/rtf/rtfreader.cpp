@@ -327,6 +327,9 @@ public:
 
     void run();
     QStringList lost() const;
+    // Stops reading once the document holds more than this many characters.
+    void stopPast(qsizetype characters) { maxCharacters_ = characters; }
+    bool stoppedPastLimit() const { return pastLimit_; }
 
 private:
     void openGroup();
@@ -397,6 +400,8 @@ private:
     GroupState st_;
     std::size_t overflow_ = 0;   // open groups beyond MaxStackDepth
     bool done_ = false;
+    qsizetype maxCharacters_ = -1;
+    bool pastLimit_ = false;
     bool star_ = false;          // "\*" seen: the next control word starts an optional destination
     int fallback_ = 0;           // fallback bytes still to skip after \uN
 
@@ -1511,6 +1516,10 @@ void Reader::flushRun()
         cursor_.insertText(text_, charFormat(runChr_));
     }
     text_.clear();
+    if (maxCharacters_ >= 0 && document_.characterCount() > maxCharacters_) {
+        pastLimit_ = true;
+        done_ = true;
+    }
 }
 
 // The paragraph's formats, its list and the number written for older readers.
@@ -2047,7 +2056,7 @@ bool looksLikeRtf(const QByteArray &bytes)
     return rtfStart(bytes) >= 0;
 }
 
-ReadOutcome read(const QByteArray &rtf, QTextDocument &document)
+ReadOutcome read(const QByteArray &rtf, QTextDocument &document, qsizetype maxCharacters)
 {
     const qsizetype start = rtfStart(rtf);
     if (start < 0)
@@ -2056,8 +2065,11 @@ ReadOutcome read(const QByteArray &rtf, QTextDocument &document)
     document.setUndoRedoEnabled(false);   // a load is not undone, and keeps no copy
     document.clear();
     Reader reader(QByteArrayView(rtf).sliced(start), document);
+    reader.stopPast(maxCharacters);
     reader.run();
     document.setUndoRedoEnabled(undo);
+    if (reader.stoppedPastLimit())
+        return {false, QStringLiteral("Le texte de ce fichier dépasse %L1 caractères.").arg(maxCharacters), {}};
     return {true, {}, reader.lost()};
 }
 

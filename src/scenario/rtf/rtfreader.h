@@ -29,7 +29,9 @@ struct ReadOutcome {
 // \f and the font table; the default font \deff when none) and an explicit point size (12 pt when
 // the file gives none), so that it keeps them when inserted into another document. The
 // document's undo history is cleared.
-ReadOutcome read(const QByteArray &rtf, QTextDocument &document);
+// With maxCharacters given, reading stops and fails, in French, as soon as the document holds
+// more characters: the document then holds part of the text.
+ReadOutcome read(const QByteArray &rtf, QTextDocument &document, qsizetype maxCharacters = -1);
 
 // Link targets that a click may open: http, https and mailto. Any other scheme (a file, a
 // program, a script) is shown but never opened.
