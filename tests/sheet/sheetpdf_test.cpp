@@ -456,3 +456,76 @@ TEST(TorvalePdf, SheetsPrintedSideBySideAreSaidInTheOrderGivenAndPrintedAsAlone)
     EXPECT_GT(bytes.size(), 1000);
     EXPECT_EQ(withoutCreationDate(QDir(out).filePath(QStringLiteral("Chevalier5.pdf"))), bytes);
 }
+
+TEST(TorvalePdf, NeverWritesOverASheetNorOverAFileThatIsNotAPdf)
+{
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString good = dir.filePath(QStringLiteral("Gauvain.fdp"));
+    ASSERT_EQ(FdpFile::write(good, sampleSheet()), QString());
+    const QByteArray sheetBytes = readBytes(good);
+    // A sheet whose name ends in .pdf: printed beside itself, it would go over itself.
+    const QString sheetAsPdf = dir.filePath(QStringLiteral("fiche.pdf"));
+    ASSERT_TRUE(writeBytes(sheetAsPdf, sheetBytes));
+    // Links that lead to the sheet.
+    const QString link = dir.filePath(QStringLiteral("lien.pdf"));
+    ASSERT_TRUE(QFile::link(good, link));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("sortie")));
+    ASSERT_TRUE(QFile::link(good, dir.filePath(QStringLiteral("sortie/Gauvain.pdf"))));
+    // Notes that happen to carry the name the PDF would take.
+    const QString notes = dir.filePath(QStringLiteral("notes.pdf"));
+    const QByteArray notesBytes = "Gauvain doit 3 livres au forgeron.\r\n";
+    ASSERT_TRUE(writeBytes(notes, notesBytes));
+    const QString force = QStringLiteral("--force");
+    const QString one = QStringLiteral("--one-file");
+
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char *saying;
+    };
+    const Case cases[] = {
+        {{sheetAsPdf}, 1, "fiche.pdf » est une des fiches à imprimer"},
+        {{sheetAsPdf, force}, 1, "fiche.pdf » est une des fiches à imprimer"},
+        {{good, one, link}, 2, "lien.pdf » est une des fiches à imprimer"},
+        {{good, one, link, force}, 2, "lien.pdf » est une des fiches à imprimer"},
+        {{good, sheetAsPdf, one, sheetAsPdf, force}, 2, "fiche.pdf » est une des fiches à imprimer"},
+        {{good, QStringLiteral("-o"), dir.filePath(QStringLiteral("sortie")), force}, 1,
+         "Gauvain.pdf » est une des fiches à imprimer"},
+        {{good, one, notes}, 2, "notes.pdf » existe et n'est pas un fichier PDF"},
+        {{good, one, dir.path()}, 2, "n'est pas un fichier PDF"},
+    };
+    for (const Case &c : cases) {
+        const CommandResult run = torvalePdf(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.saying;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.saying))) << c.saying << ": " << run.err.toStdString();
+        EXPECT_EQ(readBytes(good), sheetBytes) << c.saying;
+        EXPECT_EQ(readBytes(sheetAsPdf), sheetBytes) << c.saying;
+        EXPECT_EQ(readBytes(notes), notesBytes) << c.saying;
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << c.saying;
+    }
+
+    // Beside its sheet, a file that is not a PDF stays too; the other sheets are printed.
+    const QString perceval = dir.filePath(QStringLiteral("Perceval.fdp"));
+    ASSERT_EQ(FdpFile::write(perceval, sampleSheet(QStringLiteral("Perceval"))), QString());
+    const QString lancelot = dir.filePath(QStringLiteral("Lancelot.fdp"));
+    ASSERT_EQ(FdpFile::write(lancelot, sampleSheet(QStringLiteral("Lancelot"))), QString());
+    ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("Perceval.pdf")), notesBytes));
+    const CommandResult beside = torvalePdf({perceval, lancelot});
+    EXPECT_EQ(beside.exitCode, 1);
+    EXPECT_TRUE(beside.err.contains(QStringLiteral("Perceval.pdf » existe et n'est pas un fichier PDF")))
+        << beside.err.toStdString();
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("Perceval.pdf"))), notesBytes);
+    EXPECT_TRUE(readBytes(dir.filePath(QStringLiteral("Lancelot.pdf"))).startsWith("%PDF-"));
+
+    // A PDF is replaced; with --force, so is a file that is not one.
+    const CommandResult again = torvalePdf({lancelot});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    const CommandResult forced = torvalePdf({good, one, notes, force});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_TRUE(readBytes(notes).startsWith("%PDF-"));
+    EXPECT_EQ(readBytes(good), sheetBytes);
+
+    const CommandResult help = torvalePdf({QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--force"))) << help.out.toStdString();
+}
