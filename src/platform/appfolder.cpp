@@ -1,5 +1,7 @@
 #include "platform/appfolder.h"
 
+#include "platform/filereason.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -53,25 +55,26 @@ QString copyWhole(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
+        return FileReason::of(in);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
+        return FileReason::of(out);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(64 * 1024);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             break;
         if (out.write(chunk) != chunk.size()) {
+            const QString reason = FileReason::of(out);   // before the cancel, which words its own
             out.cancelWriting();
-            return out.errorString();
+            return reason;
         }
     }
     if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();
-        return in.errorString();
+        return FileReason::of(in);
     }
     if (!out.commit())
-        return out.errorString();
+        return FileReason::of(out);
     return {};
 }
 }  // namespace

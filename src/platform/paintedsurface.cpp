@@ -1,5 +1,7 @@
 #include "platform/paintedsurface.h"
 
+#include "platform/filereason.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -151,7 +153,7 @@ bool PdfSurface::startDocument()
     }
     if (!writer_->file.isOpen() && !writer_->file.open(QIODevice::WriteOnly)) {
         error_ = QStringLiteral("Le fichier PDF « %1 » n'a pas pu être créé : %2")
-                     .arg(QFileInfo(path_).absoluteFilePath(), writer_->file.errorString());
+                     .arg(QFileInfo(path_).absoluteFilePath(), FileReason::of(writer_->file));
         return false;
     }
     return PaintedSurface::startDocument();
@@ -180,5 +182,5 @@ QString PdfSurface::finishFailure()
     if (writer_->file.commit())
         return {};
     return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2")
-        .arg(QFileInfo(path_).absoluteFilePath(), writer_->file.errorString());
+        .arg(QFileInfo(path_).absoluteFilePath(), FileReason::of(writer_->file));
 }

@@ -1,5 +1,7 @@
 #include "platform/textfile.h"
 
+#include "platform/filereason.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -273,7 +275,7 @@ BytesResult readAll(const QString &path, qint64 maxBytes)
         return result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        result.error = file.errorString();
+        result.error = FileReason::of(file);
         return result;
     }
     const qint64 size = file.size();
@@ -301,7 +303,7 @@ BytesResult readAll(const QString &path, qint64 maxBytes)
     bytes.truncate(done);
     if (file.error() != QFileDevice::NoError) {
         result.bytes.clear();
-        result.error = file.errorString();
+        result.error = FileReason::of(file);
     } else if (result.bytes.size() > maxBytes) {
         result.bytes.clear();
         result.error = QStringLiteral("Le fichier « %1 » fait plus que les %2 qu'il peut faire au plus.")
@@ -440,19 +442,19 @@ QString writeBytes(const QString &path, const QByteArray &bytes)
     // buffered QSaveFile would commit the truncated file as if all were well.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
+        return FileReason::of(file);
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0) {
-            const QString reason = file.errorString();
+            const QString reason = FileReason::of(file);
             file.cancelWriting();
             return reason;
         }
         done += n;
     }
     if (!file.commit())
-        return file.errorString();
+        return FileReason::of(file);
     return {};
 }
 

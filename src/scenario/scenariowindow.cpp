@@ -1,5 +1,6 @@
 #include "scenario/scenariowindow.h"
 
+#include "platform/filereason.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
@@ -448,7 +449,7 @@ QString frmDocument::exporterPdf(const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être créé : %2").arg(path, file.errorString());
+        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être créé : %2").arg(path, FileReason::of(file));
     {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -460,6 +461,6 @@ QString frmDocument::exporterPdf(const QString &path)
         QApplication::restoreOverrideCursor();
     }
     if (!file.commit())
-        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(path, file.errorString());
+        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(path, FileReason::of(file));
     return {};
 }

@@ -1,5 +1,6 @@
 #include "sheet/fdpfile.h"
 
+#include "platform/filereason.h"
 #include "platform/numbers.h"
 #include "platform/textfile.h"
 
@@ -78,7 +79,7 @@ ReadResult read(const QString &path)
         return failed;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        failed.error = file.errorString();
+        failed.error = FileReason::of(file);
         return failed;
     }
     // Only the first 165 lines count; a huge file is read no further than it takes to find them,
@@ -102,7 +103,7 @@ ReadResult read(const QString &path)
         bytes += chunk;
     }
     if (file.error() != QFileDevice::NoError) {
-        failed.error = file.errorString();
+        failed.error = FileReason::of(file);
         return failed;
     }
     return parse(bytes);
