@@ -1,6 +1,7 @@
 #include "platform/appfolder.h"
 
 #include "platform/filereason.h"
+#include "platform/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,9 +54,10 @@ QString quoted(const QString &path)
 // at all. Empty on success, otherwise the system's reason.
 QString copyWhole(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return FileReason::of(in);
+    QFile in;
+    const QString refusal = TextFile::openPlainFile(in, source);
+    if (!refusal.isEmpty())
+        return refusal;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return FileReason::of(out);

@@ -16,6 +16,12 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -266,18 +272,45 @@ QString notAPlainFile(const QString &path)
     return QStringLiteral("« %1 » n'est pas un fichier ordinaire.").arg(info.fileName());
 }
 
+QString openPlainFile(QFile &file, const QString &path)
+{
+    // A pipe would keep the open waiting and a device may never end: neither is opened.
+    QString refusal = notAPlainFile(path);
+    if (!refusal.isNull())
+        return refusal;
+#ifdef Q_OS_WIN
+    // Windows keeps no pipe or device in a folder: the check above is enough.
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return FileReason::of(file);
+    return {};
+#else
+    // The file may have been replaced since the check: the open does not wait, and what it
+    // opened is checked again.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FileReason::fromErrno(errno);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return QStringLiteral("« %1 » n'est pas un fichier ordinaire.").arg(QFileInfo(path).fileName());
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileReason::of(file);
+    }
+    return {};
+#endif
+}
+
 BytesResult readAll(const QString &path, qint64 maxBytes)
 {
     BytesResult result;
-    // A pipe would keep the open waiting and a device may never end: neither is opened.
-    result.error = notAPlainFile(path);
+    QFile file;
+    result.error = openPlainFile(file, path);
     if (!result.error.isNull())
         return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        result.error = FileReason::of(file);
-        return result;
-    }
     const qint64 size = file.size();
     if (size > maxBytes) {
         result.error = QStringLiteral("Le fichier « %1 » fait %2 : c'est plus que les %3 qu'il peut faire au plus.")

@@ -74,14 +74,10 @@ ReadResult read(const QString &path)
 {
     ReadResult failed;
     // A pipe would keep the open waiting and a device may never end: neither is read.
-    failed.error = TextFile::notAPlainFile(path);
+    QFile file;
+    failed.error = TextFile::openPlainFile(file, path);
     if (!failed.error.isEmpty())
         return failed;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failed.error = FileReason::of(file);
-        return failed;
-    }
     // Only the first 165 lines count; a huge file is read no further than it takes to find them,
     // nor further than MaxBytes, where reading stops after the last whole line.
     QByteArray bytes;

@@ -1,5 +1,7 @@
 #include "sheet/impression.h"
 
+#include "platform/picturefile.h"
+
 #include "sheet/picturefit.h"
 
 #include <QStringList>
@@ -438,7 +440,8 @@ SheetPicture loadPicture(const QString &path)
 {
     constexpr double TwipsPerPixel = 15;
     SheetPicture picture;
-    if (path.isEmpty() || !picture.image.load(path))
+    picture.image = PictureFile::read(path).image;
+    if (picture.image.isNull())
         return {};
     picture.boxTwips = PictureFit::AjusterImage(QSizeF(picture.image.size()) * TwipsPerPixel, TwipsPerPixel);
     return picture;

@@ -7,6 +7,7 @@
 #include "platform/recordingsurface.h"
 #include "sheet/fdpfile.h"
 #include "support/files.h"
+#include "support/hostilefile.h"
 #include "support/filesizelimit.h"
 #include "support/pdftext.h"
 
@@ -528,4 +529,25 @@ TEST(TorvalePdf, NeverWritesOverASheetNorOverAFileThatIsNotAPdf)
 
     const CommandResult help = torvalePdf({QStringLiteral("--help")});
     EXPECT_TRUE(help.out.contains(QStringLiteral("--force"))) << help.out.toStdString();
+}
+
+TEST(TorvalePdf, APictureThatIsAPipeIsLeftOutWithoutWaiting)
+{
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString pipe = dir.filePath(QStringLiteral("blason.bmp"));
+    HostileFile file(Hostile::Pipe, pipe);
+    if (!file.unavailable().isEmpty())
+        GTEST_SKIP() << file.unavailable().toStdString();
+    FicheDePerso::Record sheet = sampleSheet();
+    sheet[FicheDePerso::PicturePathNumber] = pipe;
+    const QString sheetPath = dir.filePath(QStringLiteral("Gauvain.fdp"));
+    ASSERT_EQ(FdpFile::write(sheetPath, sheet), QString());
+
+    CommandResult run;
+    EXPECT_TRUE(returnsWithoutWaiting(pipe, [&] { run = torvalePdf({sheetPath}); }));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("blason.bmp » de"))) << run.err.toStdString();
+    EXPECT_TRUE(readBytes(dir.filePath(QStringLiteral("Gauvain.pdf"))).startsWith("%PDF-"));
+    EXPECT_TRUE(file.intact());
 }

@@ -1,6 +1,7 @@
 #include "tools/database/database.h"
 
 #include "platform/appfolder.h"
+#include "platform/picturefile.h"
 #include "platform/printersurface.h"
 #include "platform/textfile.h"
 
@@ -328,13 +329,13 @@ QString portraitPath(const QString &nom)
 
 QImage loadPortrait(const QString &nom)
 {
-    QImage picture;
     const QString path = portraitPath(nom);
-    if (!path.isEmpty() && picture.load(path))
-        return picture;
-    if (picture.load(AppFolder::images(QStringLiteral("blanc.bmp"))))
-        return picture;
-    return {};
+    if (!path.isEmpty()) {
+        const QImage picture = PictureFile::read(path).image;
+        if (!picture.isNull())
+            return picture;
+    }
+    return PictureFile::read(AppFolder::images(QStringLiteral("blanc.bmp"))).image;
 }
 
 // --- Printing ---
