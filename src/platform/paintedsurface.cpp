@@ -133,6 +133,8 @@ PdfSurface::PdfSurface(const QString &path, Documents documents)
     QPdfWriter &pdf = writer_->pdf;
     pdf.setResolution(1200);
     pdf.setCreator(QStringLiteral("Torvale"));
+    // Named as its file is, never with its folder: a PDF sent to others carries no local path.
+    pdf.setTitle(QFileInfo(path).completeBaseName());
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                   QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
     setDevice(&pdf, 600);

@@ -454,7 +454,8 @@ QString frmDocument::exporterPdf(const QString &path)
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
-        pdf.setTitle(windowTitle());
+        // The document's name, never its folder: a PDF sent to others carries no local path.
+        pdf.setTitle(cheminFichier().isEmpty() ? windowTitle() : QFileInfo(cheminFichier()).fileName());
         pdf.setCreator(QStringLiteral("Torvale"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         rtfText->document()->print(&pdf);

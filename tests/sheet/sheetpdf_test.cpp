@@ -188,6 +188,10 @@ TEST(SheetPdf, APrintedSheetIsOneA4PageWithItsValuesInPlace)
         PdfSurface page(path);
         ASSERT_EQ(impression::ImprimerFiche(page, sampleSheet(), {}), impression::Outcome::Printed) << page.error().toStdString();
         expectSheetPage(path, pdfDevicePrintable());
+        // Named by its file, never by the folder it lies in: the file may be sent to others.
+        const QString info = readPdfInfo(path);
+        EXPECT_EQ(pdfTitle(info), "device") << info.toStdString();
+        EXPECT_FALSE(info.contains(QFileInfo(folder.path()).fileName())) << info.toStdString();
     }
     {
         const QString path = folder.filePath(QStringLiteral("printer.pdf"));
