@@ -240,8 +240,9 @@ TEST_F(HostileFiles, EncounterListSaysWhyAndIsNeverWrittenOver)
             continue;
         }
         ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_EQ(dialogs.messages[0].text, "Erreur lors de l'ouverture");
-        EXPECT_TRUE(dialogs.messages[0].title.contains(QString::fromUtf8(c.reason))) << dialogs.messages[0].title.toStdString();
+        EXPECT_EQ(dialogs.messages[0].title, "Erreur lors de l'ouverture");
+        EXPECT_TRUE(dialogs.messages[0].text.startsWith("La liste des rencontres")) << lastMessage().toStdString();
+        EXPECT_TRUE(dialogs.messages[0].text.contains(QString::fromUtf8(c.reason))) << lastMessage().toStdString();
         EXPECT_EQ(window->knownList()->count(), 0);
 
         // "Ajouter": the entry is refused with the reason, and the file stays.
