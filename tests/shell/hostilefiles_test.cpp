@@ -291,8 +291,17 @@ TEST_F(HostileFiles, WinterEventsAreNeverWrittenOverWhatCouldNotBeRead)
         }
         file.allowAccess();
         editor->show();
+        QCoreApplication::processEvents();
         if (!c.reads) {
             EXPECT_EQ(editor->findChild<QListView *>(QStringLiteral("List6"))->model()->rowCount(), 0);
+            // The empty lists are said, with the reason, once the window stands.
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Le fichier des événements « ")))
+                << lastMessage().toStdString();
+            EXPECT_TRUE(lastMessage().contains(QStringLiteral("n'a pas pu être lu"))) << lastMessage().toStdString();
+            dialogs.messages.clear();
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << lastMessage().toStdString();
         }
 
         dialogs.inputAnswers = {QStringLiteral("Un hiver rude")};
