@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/paintedsurface.h"
+#include "platform/textfile.h"
 #include "sheet/fdpfile.h"
 #include "sheet/impression.h"
 
@@ -205,10 +206,8 @@ private:
     // folder, a pipe, a device) is not opened at all.
     static bool startsAsPdf(const QFileInfo &target)
     {
-        if (!target.isFile())
-            return false;
-        QFile file(target.absoluteFilePath());
-        return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+        QFile file;
+        return TextFile::openPlainFile(file, target.absoluteFilePath()).isEmpty() && file.read(5) == "%PDF-";
     }
 
     QSet<QString> canonical_;

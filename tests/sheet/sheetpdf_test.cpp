@@ -510,6 +510,17 @@ TEST(TorvalePdf, NeverWritesOverASheetNorOverAFileThatIsNotAPdf)
         EXPECT_TRUE(QFileInfo(link).isSymLink()) << c.saying;
     }
 
+    // A named pipe where the PDF would go is no PDF either, and is not waited on to find out.
+    const QString tubePath = dir.filePath(QStringLiteral("tube.pdf"));
+    HostileFile tube(Hostile::Pipe, tubePath);
+    if (tube.unavailable().isEmpty()) {
+        CommandResult run;
+        EXPECT_TRUE(returnsWithoutWaiting(tubePath, [&] { run = torvalePdf({good, one, tubePath}); }));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("tube.pdf » existe et n'est pas un fichier PDF"))) << run.err.toStdString();
+        EXPECT_TRUE(tube.intact());
+    }
+
     // Beside its sheet, a file that is not a PDF stays too; the other sheets are printed.
     const QString perceval = dir.filePath(QStringLiteral("Perceval.fdp"));
     ASSERT_EQ(FdpFile::write(perceval, sampleSheet(QStringLiteral("Perceval"))), QString());
