@@ -96,11 +96,6 @@ QString fromErrno(int error)
     return withSystemText(kindOf(ErrnoCodes, error), QString::fromLocal8Bit(std::strerror(error)));
 }
 
-QString tooLarge(const QString &systemText)
-{
-    return withSystemText(Kind::TooLarge, systemText);
-}
-
 namespace {
 // Qt's file engine words its failures as the system words the error code: the code is the one
 // whose words these are.

@@ -7,7 +7,9 @@ class QFileDevice;
 // Why a file could not be read or written, as the user reads it: the common reasons in French,
 // the system's own words after them in brackets ("le disque est plein (No space left on
 // device)"); a reason the program does not know is the system's words alone. The reason is found
-// by the system's error code, never by reading its words, which change with the system's language.
+// by the system's error code (errno; GetLastError on Windows), never by looking for English words:
+// a file's error text is the system's wording of a code, matched against the wording of each code
+// known, so the system's language does not matter.
 namespace FileReason {
 
 // The reason for the last failure of this file (after open, read, write or commit failed).
@@ -22,8 +24,5 @@ QString summary(const QFileDevice &file);
 QString fromCode(int code, const QString &systemText = {});
 // The same for errno (on Windows, the C library's errno of a failing _open or fopen).
 QString fromErrno(int error);
-
-// The reason for a file larger than the program reads, in the same words.
-QString tooLarge(const QString &systemText = {});
 
 }  // namespace FileReason
