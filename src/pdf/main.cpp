@@ -217,7 +217,12 @@ private:
 // arms); the sheets printed side by side share this.
 class PictureCache {
 public:
-    impression::SheetPicture load(const QString &path)
+    struct Loaded {
+        impression::SheetPicture picture;
+        QString why;   // why the picture could not be read, in French
+    };
+
+    Loaded load(const QString &path)
     {
         {
             QMutexLocker lock(&mutex_);
@@ -225,21 +230,24 @@ public:
             if (found != pictures_.constEnd())
                 return *found;
         }
-        impression::SheetPicture picture = impression::loadPicture(path);
+        Loaded loaded;
+        loaded.picture = impression::loadPicture(path, &loaded.why);
         QMutexLocker lock(&mutex_);
-        pictures_.insert(path, picture);
-        return picture;
+        pictures_.insert(path, loaded);
+        return loaded;
     }
 
 private:
     QMutex mutex_;
-    QHash<QString, impression::SheetPicture> pictures_;
+    QHash<QString, Loaded> pictures_;
 };
 
 // The sheet's picture, where the window finds it too: its path as written in the sheet, or else a
 // file of the same name beside the sheet.
+// When there is none, `missing` is set, and `why` says why the first of those files that is there
+// could not be read (empty when none is there).
 impression::SheetPicture pictureOf(const FicheDePerso::Record &sheet, const QFileInfo &sheetFile,
-                                   PictureCache &pictures, bool *missing)
+                                   PictureCache &pictures, bool *missing, QString *why)
 {
     const QStringList candidates =
         FicheDePerso::pictureCandidates(sheet[FicheDePerso::PicturePathNumber], sheetFile.absoluteFilePath());
@@ -247,9 +255,12 @@ impression::SheetPicture pictureOf(const FicheDePerso::Record &sheet, const QFil
     if (candidates.isEmpty())
         return {};   // no picture was ever chosen
     for (const QString &path : candidates) {
-        impression::SheetPicture picture = pictures.load(path);
-        if (!picture.image.isNull())
-            return picture;
+        PictureCache::Loaded loaded = pictures.load(path);
+        if (!loaded.picture.image.isNull())
+            return loaded.picture;
+        const QFileInfo there(path);
+        if (why->isEmpty() && (there.exists() || there.isSymLink()))
+            *why = loaded.why;
     }
     *missing = true;
     return {};
@@ -289,8 +300,15 @@ std::optional<Sheet> readSheet(const QString &sheetPath, PictureCache &pictures,
         sheet.record[n] = read.lines.at(n - 1);
 
     bool pictureMissing = false;
-    sheet.picture = pictureOf(sheet.record, info, pictures, &pictureMissing);
-    if (pictureMissing)
+    QString why;
+    sheet.picture = pictureOf(sheet.record, info, pictures, &pictureMissing, &why);
+    if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);   // it ends inside the brackets
+    if (pictureMissing && !why.isEmpty())
+        report.complain(QStringLiteral("attention : l'image %1 de %2 ne peut pas être lue (%3) ; la fiche est "
+                                       "imprimée sans image.")
+                            .arg(quoted(sheet.record[FicheDePerso::PicturePathNumber]), quoted(sheetPath), why));
+    else if (pictureMissing)
         report.complain(QStringLiteral("attention : l'image %1 de %2 est introuvable ou illisible ; la fiche est "
                                        "imprimée sans image.")
                             .arg(quoted(sheet.record[FicheDePerso::PicturePathNumber]), quoted(sheetPath)));

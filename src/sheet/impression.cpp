@@ -436,11 +436,14 @@ QRgb inkOf(const FicheDePerso::Record &sheet)
 
 }  // namespace
 
-SheetPicture loadPicture(const QString &path)
+SheetPicture loadPicture(const QString &path, QString *why)
 {
     constexpr double TwipsPerPixel = 15;
     SheetPicture picture;
-    picture.image = PictureFile::read(path).image;
+    PictureFile::ReadResult read = PictureFile::read(path);
+    if (why)
+        *why = read.error;
+    picture.image = std::move(read.image);
     if (picture.image.isNull())
         return {};
     picture.boxTwips = PictureFit::AjusterImage(QSizeF(picture.image.size()) * TwipsPerPixel, TwipsPerPixel);

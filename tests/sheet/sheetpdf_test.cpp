@@ -562,7 +562,10 @@ TEST(TorvalePdf, APictureThatIsAPipeIsLeftOutWithoutWaiting)
     CommandResult run;
     EXPECT_TRUE(returnsWithoutWaiting(pipe, [&] { run = torvalePdf({sheetPath}); }));
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("blason.bmp » de"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("blason.bmp » de « %1 » ne peut pas être lue (« blason.bmp » n'est pas un "
+                                                "fichier ordinaire)")
+                                     .arg(QDir::toNativeSeparators(sheetPath))))
+        << run.err.toStdString();
     EXPECT_TRUE(readBytes(dir.filePath(QStringLiteral("Gauvain.pdf"))).startsWith("%PDF-"));
     EXPECT_TRUE(file.intact());
 }
