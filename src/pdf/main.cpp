@@ -1,24 +1,28 @@
 // torvale-pdf: prints character sheets (.fdp files) into PDF files, one A4 page each, with the
 // same drawing code as the program's printout. Runs without a display.
 //
-//   torvale-pdf SHEET.fdp... [-o FOLDER]
-//   torvale-pdf SHEET.fdp... --one-file FILE.pdf
+//   torvale-pdf SHEET.fdp... [-o FOLDER] [--force]
+//   torvale-pdf SHEET.fdp... --one-file FILE.pdf [--force]
 //
 // Without --one-file, each sheet gives a PDF file of the same name (Gauvain.fdp gives
 // Gauvain.pdf), beside the sheet or in FOLDER; the sheets are printed side by side, one thread a
 // processor core (one thread on Windows: Headless::drawsInThreads), and what is said of them
 // comes in the order given. With --one-file, every sheet is one page of FILE.pdf, in the order
-// given, and the file is written only when every sheet could be printed. Exit code: 0 when every sheet was printed, 1 when one could not be, 2 for a
+// given, and the file is written only when every sheet could be printed. A PDF never goes over
+// one of the sheets (links followed), nor over a file that is not a PDF unless --force is given.
+// Exit code: 0 when every sheet was printed, 1 when one could not be, 2 for a
 // command line that cannot be followed.
 
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/paintedsurface.h"
+#include "platform/textfile.h"
 #include "sheet/fdpfile.h"
 #include "sheet/impression.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -57,6 +61,9 @@ const char *const Description =
     "fiche, dans l'ordre donné : tout le groupe en un fichier à imprimer. Le fichier\n"
     "n'est écrit que si chaque fiche a pu être imprimée ; sinon il reste tel qu'il\n"
     "était.\n"
+    "\n"
+    "Un PDF ne remplace jamais une des fiches à imprimer, même par un lien, ni un\n"
+    "fichier qui n'est pas un PDF, sauf avec --force.\n"
     "\n"
     "Code de sortie : 0 quand chaque fiche a été imprimée, 1 quand une ne l'a pas\n"
     "été, 2 pour une ligne de commande qui ne peut pas être suivie.";
@@ -111,6 +118,7 @@ struct CommandLine {
     QStringList sheets;
     QString folder;    // empty: each PDF beside its sheet
     QString oneFile;   // empty: one PDF a sheet
+    bool force = false;   // a file that is not a PDF may be replaced
 };
 
 // The command line, or the exit code when there is nothing to print (help, or a line that cannot
@@ -129,7 +137,10 @@ std::optional<CommandLine> parse(const QStringList &arguments, int *exitCode)
                                      QStringLiteral("Imprime toutes les fiches dans ce seul fichier PDF, une page "
                                                     "par fiche, dans l'ordre donné."),
                                      QStringLiteral("FICHIER.pdf"));
-    parser.addOptions({help, output, oneFile});
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Remplace aussi un fichier existant qui n'est pas un PDF (jamais une "
+                                                  "des fiches à imprimer)."));
+    parser.addOptions({help, output, oneFile, force});
     parser.addPositionalArgument(QStringLiteral("FICHE.fdp"), QStringLiteral("Les fiches de personnage à imprimer."),
                                  QStringLiteral("FICHE.fdp..."));
 
@@ -150,6 +161,7 @@ std::optional<CommandLine> parse(const QStringList &arguments, int *exitCode)
     line.sheets = parser.positionalArguments();
     line.folder = parser.value(output);
     line.oneFile = parser.value(oneFile);
+    line.force = parser.isSet(force);
     if (parser.isSet(output) && line.folder.isEmpty())
         return refuse(QStringLiteral("l'option -o attend un dossier."));
     if (parser.isSet(oneFile) && line.oneFile.isEmpty())
@@ -162,11 +174,55 @@ std::optional<CommandLine> parse(const QStringList &arguments, int *exitCode)
     return line;
 }
 
+// The files that are read: a PDF never goes over one of them, by whatever path or link it is named.
+class Inputs {
+public:
+    explicit Inputs(const QStringList &sheets)
+    {
+        for (const QString &sheet : sheets) {
+            const QString canonical = QFileInfo(sheet).canonicalFilePath();
+            if (!canonical.isEmpty())
+                canonical_.insert(canonical);
+        }
+    }
+
+    // Why no PDF may be written at `pdfPath`, or nothing. A file already there is replaced only
+    // when it is a PDF, or when `force` says so; one of the sheets never is.
+    QString refusal(const QString &pdfPath, bool force) const
+    {
+        const QFileInfo target(pdfPath);
+        const QString canonical = target.canonicalFilePath();   // links followed; empty when absent
+        if (!canonical.isEmpty() && canonical_.contains(canonical))
+            return QStringLiteral("%1 est une des fiches à imprimer : elle ne sera pas remplacée par le PDF.")
+                .arg(quoted(pdfPath));
+        if (force || (!target.exists() && !target.isSymLink()) || startsAsPdf(target))
+            return {};
+        return QStringLiteral("%1 existe et n'est pas un fichier PDF : il n'est pas remplacé (--force le remplacerait).")
+            .arg(quoted(pdfPath));
+    }
+
+private:
+    // Whether the file is a regular file that begins as every PDF file does. Anything else (a
+    // folder, a pipe, a device) is not opened at all.
+    static bool startsAsPdf(const QFileInfo &target)
+    {
+        QFile file;
+        return TextFile::openPlainFile(file, target.absoluteFilePath()).isEmpty() && file.read(5) == "%PDF-";
+    }
+
+    QSet<QString> canonical_;
+};
+
 // Pictures read once for all the sheets that name them (a whole table often shares one coat of
 // arms); the sheets printed side by side share this.
 class PictureCache {
 public:
-    impression::SheetPicture load(const QString &path)
+    struct Loaded {
+        impression::SheetPicture picture;
+        QString why;   // why the picture could not be read, in French
+    };
+
+    Loaded load(const QString &path)
     {
         {
             QMutexLocker lock(&mutex_);
@@ -174,21 +230,24 @@ public:
             if (found != pictures_.constEnd())
                 return *found;
         }
-        impression::SheetPicture picture = impression::loadPicture(path);
+        Loaded loaded;
+        loaded.picture = impression::loadPicture(path, &loaded.why);
         QMutexLocker lock(&mutex_);
-        pictures_.insert(path, picture);
-        return picture;
+        pictures_.insert(path, loaded);
+        return loaded;
     }
 
 private:
     QMutex mutex_;
-    QHash<QString, impression::SheetPicture> pictures_;
+    QHash<QString, Loaded> pictures_;
 };
 
 // The sheet's picture, where the window finds it too: its path as written in the sheet, or else a
 // file of the same name beside the sheet.
+// When there is none, `missing` is set, and `why` says why the first of those files that is there
+// could not be read (empty when none is there).
 impression::SheetPicture pictureOf(const FicheDePerso::Record &sheet, const QFileInfo &sheetFile,
-                                   PictureCache &pictures, bool *missing)
+                                   PictureCache &pictures, bool *missing, QString *why)
 {
     const QStringList candidates =
         FicheDePerso::pictureCandidates(sheet[FicheDePerso::PicturePathNumber], sheetFile.absoluteFilePath());
@@ -196,9 +255,12 @@ impression::SheetPicture pictureOf(const FicheDePerso::Record &sheet, const QFil
     if (candidates.isEmpty())
         return {};   // no picture was ever chosen
     for (const QString &path : candidates) {
-        impression::SheetPicture picture = pictures.load(path);
-        if (!picture.image.isNull())
-            return picture;
+        PictureCache::Loaded loaded = pictures.load(path);
+        if (!loaded.picture.image.isNull())
+            return loaded.picture;
+        const QFileInfo there(path);
+        if (why->isEmpty() && (there.exists() || there.isSymLink()))
+            *why = loaded.why;
     }
     *missing = true;
     return {};
@@ -238,8 +300,15 @@ std::optional<Sheet> readSheet(const QString &sheetPath, PictureCache &pictures,
         sheet.record[n] = read.lines.at(n - 1);
 
     bool pictureMissing = false;
-    sheet.picture = pictureOf(sheet.record, info, pictures, &pictureMissing);
-    if (pictureMissing)
+    QString why;
+    sheet.picture = pictureOf(sheet.record, info, pictures, &pictureMissing, &why);
+    if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);   // it ends inside the brackets
+    if (pictureMissing && !why.isEmpty())
+        report.complain(QStringLiteral("attention : l'image %1 de %2 ne peut pas être lue (%3) ; la fiche est "
+                                       "imprimée sans image.")
+                            .arg(quoted(sheet.record[FicheDePerso::PicturePathNumber]), quoted(sheetPath), why));
+    else if (pictureMissing)
         report.complain(QStringLiteral("attention : l'image %1 de %2 est introuvable ou illisible ; la fiche est "
                                        "imprimée sans image.")
                             .arg(quoted(sheet.record[FicheDePerso::PicturePathNumber]), quoted(sheetPath)));
@@ -270,6 +339,7 @@ struct Job {
     // An earlier sheet of the command line goes to the same file: this one waits for its turn and
     // is printed only if that one was not.
     bool heldBack = false;
+    QString refusal;   // why its PDF may not be written, said in its turn
     Report report;
     bool printed = false;
     bool done = false;   // guarded by the mutex of printEach
@@ -279,8 +349,9 @@ struct Job {
 // draws with its own painter on its own PDF writer (Qt paints in any thread on its PDF engine, the
 // one behind QPrinter's PDF output) and measures with its own fonts: Qt keeps a font cache for
 // each thread. Pictures are read once and shared: a QImage is only read from then on.
-int printEach(const QStringList &sheets, const QString &folderPath)
+int printEach(const QStringList &sheets, const QString &folderPath, bool force)
 {
+    const Inputs inputs(sheets);
     std::vector<Job> jobs;
     QSet<QString> targets;
     for (const QString &sheetPath : sheets) {
@@ -291,6 +362,7 @@ int printEach(const QStringList &sheets, const QString &folderPath)
         job.pdf = QFileInfo(folder.filePath(info.completeBaseName() + QStringLiteral(".pdf"))).absoluteFilePath();
         job.heldBack = targets.contains(job.pdf);
         targets.insert(job.pdf);
+        job.refusal = inputs.refusal(job.pdf, force);
         jobs.push_back(job);
     }
     std::vector<Job *> queue;
@@ -309,7 +381,9 @@ int printEach(const QStringList &sheets, const QString &folderPath)
             return false;
         Job &job = *queue[k];
         Report report;
-        const bool printed = printSheet(job.sheet, job.pdf, pictures, report);
+        if (!job.refusal.isEmpty())
+            report.complain(job.refusal);
+        const bool printed = job.refusal.isEmpty() && printSheet(job.sheet, job.pdf, pictures, report);
         QMutexLocker lock(&mutex);
         job.report = std::move(report);
         job.printed = printed;
@@ -349,7 +423,9 @@ int printEach(const QStringList &sheets, const QString &folderPath)
                     ++told;
                     continue;
                 }
-                job.printed = printSheet(job.sheet, job.pdf, pictures, job.report);
+                if (!job.refusal.isEmpty())
+                    job.report.complain(job.refusal);
+                job.printed = job.refusal.isEmpty() && printSheet(job.sheet, job.pdf, pictures, job.report);
             } else {
                 QMutexLocker lock(&mutex);
                 while (!job.done) {
@@ -376,15 +452,13 @@ int printEach(const QStringList &sheets, const QString &folderPath)
 
 // Every sheet as one page of the same PDF file, in the order given. The file is written only when
 // every sheet could be read and drawn; otherwise it stays as it was.
-int printIntoOneFile(const QStringList &sheets, const QString &pdfPath)
+int printIntoOneFile(const QStringList &sheets, const QString &pdfPath, bool force)
 {
     const QString target = QFileInfo(pdfPath).absoluteFilePath();
-    for (const QString &sheetPath : sheets) {
-        if (QFileInfo(sheetPath).absoluteFilePath() == target) {
-            complain(QStringLiteral("%1 est une des fiches à imprimer : elle ne sera pas remplacée par le PDF.")
-                         .arg(quoted(pdfPath)));
-            return UsageError;
-        }
+    const QString refusal = Inputs(sheets).refusal(pdfPath, force);
+    if (!refusal.isEmpty()) {
+        complain(refusal);
+        return UsageError;
     }
 
     PictureCache pictures;
@@ -440,10 +514,10 @@ int main(int argc, char **argv)
     if (!line)
         return exitCode;
     if (!line->oneFile.isEmpty())
-        return printIntoOneFile(line->sheets, line->oneFile);
+        return printIntoOneFile(line->sheets, line->oneFile, line->force);
     if (!line->folder.isEmpty() && !QDir().mkpath(line->folder)) {
         complain(QStringLiteral("le dossier %1 ne peut pas être créé.").arg(quoted(line->folder)));
         return UsageError;
     }
-    return printEach(line->sheets, line->folder);
+    return printEach(line->sheets, line->folder, line->force);
 }

@@ -1,5 +1,8 @@
 #include "platform/appfolder.h"
 
+#include "platform/filereason.h"
+#include "platform/textfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -51,27 +54,29 @@ QString quoted(const QString &path)
 // at all. Empty on success, otherwise the system's reason.
 QString copyWhole(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
+    QFile in;
+    const QString refusal = TextFile::openPlainFile(in, source);
+    if (!refusal.isEmpty())
+        return refusal;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
+        return FileReason::of(out);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(64 * 1024);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             break;
         if (out.write(chunk) != chunk.size()) {
+            const QString reason = FileReason::of(out);   // before the cancel, which words its own
             out.cancelWriting();
-            return out.errorString();
+            return reason;
         }
     }
     if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();
-        return in.errorString();
+        return FileReason::of(in);
     }
     if (!out.commit())
-        return out.errorString();
+        return FileReason::of(out);
     return {};
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/paintedsurface.h"
 
+#include "platform/filereason.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -131,6 +133,8 @@ PdfSurface::PdfSurface(const QString &path, Documents documents)
     QPdfWriter &pdf = writer_->pdf;
     pdf.setResolution(1200);
     pdf.setCreator(QStringLiteral("Torvale"));
+    // Named as its file is, never with its folder: a PDF sent to others carries no local path.
+    pdf.setTitle(QFileInfo(path).completeBaseName());
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                   QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
     setDevice(&pdf, 600);
@@ -151,7 +155,7 @@ bool PdfSurface::startDocument()
     }
     if (!writer_->file.isOpen() && !writer_->file.open(QIODevice::WriteOnly)) {
         error_ = QStringLiteral("Le fichier PDF « %1 » n'a pas pu être créé : %2")
-                     .arg(QFileInfo(path_).absoluteFilePath(), writer_->file.errorString());
+                     .arg(QFileInfo(path_).absoluteFilePath(), FileReason::of(writer_->file));
         return false;
     }
     return PaintedSurface::startDocument();
@@ -180,5 +184,5 @@ QString PdfSurface::finishFailure()
     if (writer_->file.commit())
         return {};
     return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2")
-        .arg(QFileInfo(path_).absoluteFilePath(), writer_->file.errorString());
+        .arg(QFileInfo(path_).absoluteFilePath(), FileReason::of(writer_->file));
 }

@@ -1,5 +1,7 @@
 #include "platform/textfile.h"
 
+#include "platform/filereason.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -13,6 +15,12 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+#endif
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -264,18 +272,45 @@ QString notAPlainFile(const QString &path)
     return QStringLiteral("« %1 » n'est pas un fichier ordinaire.").arg(info.fileName());
 }
 
+QString openPlainFile(QFile &file, const QString &path)
+{
+    // A pipe would keep the open waiting and a device may never end: neither is opened.
+    QString refusal = notAPlainFile(path);
+    if (!refusal.isNull())
+        return refusal;
+#ifdef Q_OS_WIN
+    // Windows keeps no pipe or device in a folder: the check above is enough.
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return FileReason::of(file);
+    return {};
+#else
+    // The file may have been replaced since the check: the open does not wait, and what it
+    // opened is checked again.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FileReason::fromErrno(errno);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return QStringLiteral("« %1 » n'est pas un fichier ordinaire.").arg(QFileInfo(path).fileName());
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileReason::of(file);
+    }
+    return {};
+#endif
+}
+
 BytesResult readAll(const QString &path, qint64 maxBytes)
 {
     BytesResult result;
-    // A pipe would keep the open waiting and a device may never end: neither is opened.
-    result.error = notAPlainFile(path);
+    QFile file;
+    result.error = openPlainFile(file, path);
     if (!result.error.isNull())
         return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        result.error = file.errorString();
-        return result;
-    }
     const qint64 size = file.size();
     if (size > maxBytes) {
         result.error = QStringLiteral("Le fichier « %1 » fait %2 : c'est plus que les %3 qu'il peut faire au plus.")
@@ -301,7 +336,7 @@ BytesResult readAll(const QString &path, qint64 maxBytes)
     bytes.truncate(done);
     if (file.error() != QFileDevice::NoError) {
         result.bytes.clear();
-        result.error = file.errorString();
+        result.error = FileReason::of(file);
     } else if (result.bytes.size() > maxBytes) {
         result.bytes.clear();
         result.error = QStringLiteral("Le fichier « %1 » fait plus que les %2 qu'il peut faire au plus.")
@@ -440,19 +475,19 @@ QString writeBytes(const QString &path, const QByteArray &bytes)
     // buffered QSaveFile would commit the truncated file as if all were well.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
+        return FileReason::of(file);
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0) {
-            const QString reason = file.errorString();
+            const QString reason = FileReason::of(file);
             file.cancelWriting();
             return reason;
         }
         done += n;
     }
     if (!file.commit())
-        return file.errorString();
+        return FileReason::of(file);
     return {};
 }
 

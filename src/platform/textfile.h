@@ -7,6 +7,8 @@
 // The program's own text files: 8-bit Windows-1252 text, CR LF after every line, the last
 // included, read and written whole. Writing replaces the file atomically, so a failed or
 // interrupted save leaves the previous file whole.
+class QFile;
+
 namespace TextFile {
 
 struct ReadResult {
@@ -33,6 +35,11 @@ struct BytesResult {
 // and a larger file are not read: the error then says so in French, with the file's name and
 // size. Otherwise the error is the system's reason.
 BytesResult readAll(const QString &path, qint64 maxBytes);
+
+// Opens a plain file for reading, never waiting: a pipe or a device put in the file's place between
+// a check and the open (or at any time) is refused, not waited on. Empty when the file is open;
+// otherwise why not, in French.
+QString openPlainFile(QFile &file, const QString &path);
 
 // The reason given for what is not a plain file, in French; empty for a plain file or one that
 // does not exist (opening it then gives the system's reason).

@@ -1,5 +1,6 @@
 #include "scenario/scenariowindow.h"
 
+#include "platform/filereason.h"
 #include "platform/textfile.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
@@ -457,18 +458,19 @@ QString frmDocument::exporterPdf(const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être créé : %2").arg(path, file.errorString());
+        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être créé : %2").arg(path, FileReason::of(file));
     {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
-        pdf.setTitle(windowTitle());
+        // The document's name, never its folder: a PDF sent to others carries no local path.
+        pdf.setTitle(cheminFichier().isEmpty() ? windowTitle() : QFileInfo(cheminFichier()).fileName());
         pdf.setCreator(QStringLiteral("Torvale"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         rtfText->document()->print(&pdf);
         QApplication::restoreOverrideCursor();
     }
     if (!file.commit())
-        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(path, file.errorString());
+        return QStringLiteral("Le fichier PDF « %1 » n'a pas pu être écrit : %2").arg(path, FileReason::of(file));
     return {};
 }

@@ -1,5 +1,6 @@
 #include "sheet/fdpfile.h"
 
+#include "platform/filereason.h"
 #include "platform/numbers.h"
 #include "platform/textfile.h"
 
@@ -129,14 +130,10 @@ ReadResult read(const QString &path)
 {
     ReadResult failed;
     // A pipe would keep the open waiting and a device may never end: neither is read.
-    failed.error = TextFile::notAPlainFile(path);
+    QFile file;
+    failed.error = TextFile::openPlainFile(file, path);
     if (!failed.error.isEmpty())
         return failed;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failed.error = file.errorString();
-        return failed;
-    }
     // Only the first 165 lines are values; a huge file is read no further than it takes to find
     // them and to see whether any text follows them, nor further than MaxBytes, where reading
     // stops after the last whole line.
@@ -173,7 +170,7 @@ ReadResult read(const QString &path)
         bytes += chunk;
     }
     if (file.error() != QFileDevice::NoError) {
-        failed.error = file.errorString();
+        failed.error = FileReason::of(file);
         return failed;
     }
     ReadResult result = parse(bytes);

@@ -1,5 +1,7 @@
 #include "sheet/impression.h"
 
+#include "platform/picturefile.h"
+
 #include "sheet/picturefit.h"
 
 #include <QStringList>
@@ -434,11 +436,15 @@ QRgb inkOf(const FicheDePerso::Record &sheet)
 
 }  // namespace
 
-SheetPicture loadPicture(const QString &path)
+SheetPicture loadPicture(const QString &path, QString *why)
 {
     constexpr double TwipsPerPixel = 15;
     SheetPicture picture;
-    if (path.isEmpty() || !picture.image.load(path))
+    PictureFile::ReadResult read = PictureFile::read(path);
+    if (why)
+        *why = read.error;
+    picture.image = std::move(read.image);
+    if (picture.image.isNull())
         return {};
     picture.boxTwips = PictureFit::AjusterImage(QSizeF(picture.image.size()) * TwipsPerPixel, TwipsPerPixel);
     return picture;

@@ -23,8 +23,8 @@ struct SheetPicture {
 
 // The picture named by a sheet's picture path, fitted to its box as the sheet window fits it on a
 // 96 dots-per-inch screen (15 twips a pixel). A null image when the file cannot be read as a
-// picture (no picture chosen yet, file gone).
-SheetPicture loadPicture(const QString &path);
+// picture (no picture chosen yet, file gone); `why` then says why, in French.
+SheetPicture loadPicture(const QString &path, QString *why = nullptr);
 
 // The rectangle, in page units, into which a picture box of that size in twips is printed: its
 // top-left corner at (145, 25), each side the box's side in millimetres (567 twips a centimetre).

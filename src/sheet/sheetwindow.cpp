@@ -1,5 +1,6 @@
 #include "sheet/sheetwindow.h"
 
+#include "platform/picturefile.h"
 #include "platform/textfile.h"
 
 #include "platform/twips.h"
@@ -630,8 +631,8 @@ void fdpForm1::Command1Clicked()
     const std::optional<QString> path = dialogs().openFile(this, request);
     if (!path)
         return;
-    QPixmap picture;
-    if (!picture.load(*path))
+    const QPixmap picture = QPixmap::fromImage(PictureFile::read(*path).image);
+    if (picture.isNull())
         return;
     Picture1->setPixmap(picture);
     Picture1->resize(picture.size());
@@ -649,8 +650,8 @@ void fdpForm1::ChargerImageFiche()
     const QString sheetFile = isUntitled() ? suggestedFile_ : filePath();
     for (const QString &path : FicheDePerso::pictureCandidates(value(FicheDePerso::PicturePathNumber),
                                                                QFileInfo(sheetFile).isAbsolute() ? sheetFile : QString())) {
-        QPixmap picture;
-        if (picture.load(path)) {
+        const QPixmap picture = QPixmap::fromImage(PictureFile::read(path).image);
+        if (!picture.isNull()) {
             Picture1->setPixmap(picture);
             Picture1->resize(picture.size());
             AjusterImage();

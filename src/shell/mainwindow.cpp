@@ -437,7 +437,23 @@ QStringList frmMain::fontNames() const
 void frmMain::load(SingleInstance &&instance)
 {
     instance_ = std::move(instance);
+    if (!instance_.held() && !instance_.failure().isEmpty())
+        sayInstanceUnchecked();
     readSettings();
+}
+
+// Started without the single-instance rule, since no lock could be made: the status bar says
+// so while the program runs, at length in its tooltip.
+void frmMain::sayInstanceUnchecked()
+{
+    auto *panel = new StatusNotice(
+        QStringLiteral("Un seul exemplaire : contrôle impossible (%1)").arg(instance_.failureInShort()),
+        QStringLiteral("Le verrou qui empêche deux exemplaires de Torvale de tourner ensemble n'a pas pu être posé "
+                       "(%1) : un second exemplaire ne serait pas arrêté.")
+            .arg(instance_.failure()),
+        statusBar());
+    panel->setObjectName(QStringLiteral("sbInstance"));
+    statusBar()->insertWidget(1, panel, 100);   // the room goes to it rather than to « État »
 }
 
 void frmMain::readSettings()

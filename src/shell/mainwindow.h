@@ -122,4 +122,5 @@ private:
     int scenarioCounter_ = 0;
     int sheetCounter_ = 0;
     SingleInstance instance_;
+    void sayInstanceUnchecked();
 };

@@ -76,9 +76,10 @@ void showFirst(QWidget &window)
 
 frmMain *Demarrer(const StartOptions &options)
 {
-    // A second copy says so and ends before anything else shows.
+    // A second copy says so and ends before anything else shows. A lock that cannot be made
+    // tells nothing of other copies: the program starts, and its status bar says it.
     SingleInstance instance;
-    if (!instance.acquire()) {
+    if (instance.acquire() == SingleInstance::Outcome::AnotherRuns) {
         dialogs().inform(nullptr, QStringLiteral("Le Torvale est déjà en cours d'exécution"));
         return nullptr;
     }

@@ -6,6 +6,8 @@
 #include "platform/singleinstance.h"
 #include "platform/twips.h"
 #include "platform/ui/dialogs.h"
+#include "support/deniedaccess.h"
+#include "support/filesizelimit.h"
 #include "support/scriptedrandom.h"
 
 #include <QApplication>
@@ -74,10 +76,55 @@ TEST(SingleInstanceTest, OnlyOneCopyHoldsTheLockUntilItEnds)
 {
     SingleInstance first;
     SingleInstance second;
-    ASSERT_TRUE(first.acquire());
-    EXPECT_FALSE(second.acquire());
+    ASSERT_EQ(first.acquire(), SingleInstance::Outcome::Only);
+    EXPECT_EQ(second.acquire(), SingleInstance::Outcome::AnotherRuns);
+    EXPECT_TRUE(second.failure().isEmpty());
     first.release();
-    EXPECT_TRUE(second.acquire());
+    EXPECT_EQ(second.acquire(), SingleInstance::Outcome::Only);
+}
+
+// A lock that cannot be made is not a lock that another copy holds.
+TEST(SingleInstanceTest, ALockThatCannotBeMadeIsToldApartFromAHeldOne)
+{
+    QTemporaryDir folder;
+    const QString lockFolder = folder.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(lockFolder));
+    SingleInstance::setLockPath(QDir(lockFolder).filePath(QStringLiteral("torvale.lock")));
+    struct Restore {
+        QString path = SingleInstance::lockPath();
+        ~Restore() { SingleInstance::setLockPath(path); }
+    };
+    QStringList passedOver;
+    {
+        DeniedAccess readOnly(lockFolder, DeniedAccess::ReadOnlyFolder);
+        if (readOnly.unavailable().isEmpty()) {
+            SingleInstance instance;
+            EXPECT_EQ(instance.acquire(), SingleInstance::Outcome::Unchecked);
+            EXPECT_FALSE(instance.held());
+            EXPECT_TRUE(instance.failure().contains(QStringLiteral("l'accès est refusé"))) << instance.failure().toStdString();
+            EXPECT_TRUE(instance.failure().contains(QDir::toNativeSeparators(lockFolder))) << instance.failure().toStdString();
+            EXPECT_EQ(instance.failureInShort(), QStringLiteral("dossier temporaire : l'accès est refusé"));
+        } else {
+            passedOver << readOnly.unavailable();
+        }
+    }
+    {
+        FileSizeLimit full(0);   // the lock file is made, its content cannot be written
+        if (full.unavailable().isEmpty()) {
+            SingleInstance instance;
+            EXPECT_EQ(instance.acquire(), SingleInstance::Outcome::Unchecked);
+            EXPECT_TRUE(instance.failure().contains(QStringLiteral("trop grand"))) << instance.failure().toStdString();
+        } else {
+            passedOver << full.unavailable();
+        }
+    }
+    EXPECT_EQ(QDir(lockFolder).entryList(QDir::Files | QDir::Hidden), QStringList()) << "a probe or lock was left";
+    // Then the folder takes the lock again, and only once.
+    SingleInstance first, second;
+    EXPECT_EQ(first.acquire(), SingleInstance::Outcome::Only);
+    EXPECT_EQ(second.acquire(), SingleInstance::Outcome::AnotherRuns);
+    if (!passedOver.isEmpty())
+        GTEST_SKIP() << passedOver.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST(SingleInstanceTest, LockLeftByACrashedCopyIsTakenOver)
@@ -101,7 +148,7 @@ TEST(SingleInstanceTest, LockLeftByACrashedCopyIsTakenOver)
     lock.close();
 
     SingleInstance next;
-    EXPECT_TRUE(next.acquire());
+    EXPECT_EQ(next.acquire(), SingleInstance::Outcome::Only);
 }
 
 // « Tous les fichiers (*.*) » lists every file, a name without a dot included, under its caption.

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include "support/files.h"
+#include "support/pdftext.h"
 
 namespace {
 
@@ -443,4 +444,27 @@ TEST_F(Scenarios, PastedPicturesGoInAndAreSavedAsPng)
     EXPECT_EQ(shown[0].size(), QSize(20, 10));
     EXPECT_EQ(shown[0].pixel(3, 3), qRgb(200, 100, 0));
     EXPECT_EQ(shown[1].pixel(0, 0), qRgb(0, 0, 255));
+}
+
+// A PDF made from a scenario is named by the scenario's name, never by the folder it lies in:
+// the file may be sent to others.
+TEST_F(Scenarios, PdfCarriesTheDocumentsNameNotItsFolder)
+{
+    frmDocument *scenario = main->NouveauScenario();
+    scenario->rtfText->setPlainText(QStringLiteral("La quête"));
+    const QString untitled = file("sans-titre.pdf");
+    ASSERT_EQ(scenario->exporterPdf(untitled), QString());
+    const QString untitledInfo = readPdfInfo(untitled);
+    if (untitledInfo.isEmpty())
+        GTEST_SKIP() << "pdfinfo (Debian package poppler-utils) cannot read the PDF files here";
+    EXPECT_EQ(pdfTitle(untitledInfo), "Scénario 1");
+
+    dialogs.fileAnswers = {file("quete.rtf")};
+    trigger("mnuFileSaveAs");
+    ASSERT_EQ(scenario->windowTitle(), file("quete.rtf"));
+    const QString saved = file("quete.pdf");
+    ASSERT_EQ(scenario->exporterPdf(saved), QString());
+    const QString info = readPdfInfo(saved);
+    EXPECT_EQ(pdfTitle(info), "quete.rtf");
+    EXPECT_FALSE(info.contains(QFileInfo(folder.path()).fileName())) << info.toStdString();
 }

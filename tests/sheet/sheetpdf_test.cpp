@@ -7,6 +7,7 @@
 #include "platform/recordingsurface.h"
 #include "sheet/fdpfile.h"
 #include "support/files.h"
+#include "support/hostilefile.h"
 #include "support/filesizelimit.h"
 #include "support/pdftext.h"
 
@@ -187,6 +188,10 @@ TEST(SheetPdf, APrintedSheetIsOneA4PageWithItsValuesInPlace)
         PdfSurface page(path);
         ASSERT_EQ(impression::ImprimerFiche(page, sampleSheet(), {}), impression::Outcome::Printed) << page.error().toStdString();
         expectSheetPage(path, pdfDevicePrintable());
+        // Named by its file, never by the folder it lies in: the file may be sent to others.
+        const QString info = readPdfInfo(path);
+        EXPECT_EQ(pdfTitle(info), "device") << info.toStdString();
+        EXPECT_FALSE(info.contains(QFileInfo(folder.path()).fileName())) << info.toStdString();
     }
     {
         const QString path = folder.filePath(QStringLiteral("printer.pdf"));
@@ -455,4 +460,112 @@ TEST(TorvalePdf, SheetsPrintedSideBySideAreSaidInTheOrderGivenAndPrintedAsAlone)
     const QByteArray bytes = withoutCreationDate(QDir(alone).filePath(QStringLiteral("Chevalier5.pdf")));
     EXPECT_GT(bytes.size(), 1000);
     EXPECT_EQ(withoutCreationDate(QDir(out).filePath(QStringLiteral("Chevalier5.pdf"))), bytes);
+}
+
+TEST(TorvalePdf, NeverWritesOverASheetNorOverAFileThatIsNotAPdf)
+{
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString good = dir.filePath(QStringLiteral("Gauvain.fdp"));
+    ASSERT_EQ(FdpFile::write(good, sampleSheet()), QString());
+    const QByteArray sheetBytes = readBytes(good);
+    // A sheet whose name ends in .pdf: printed beside itself, it would go over itself.
+    const QString sheetAsPdf = dir.filePath(QStringLiteral("fiche.pdf"));
+    ASSERT_TRUE(writeBytes(sheetAsPdf, sheetBytes));
+    // Links that lead to the sheet.
+    const QString link = dir.filePath(QStringLiteral("lien.pdf"));
+    ASSERT_TRUE(QFile::link(good, link));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("sortie")));
+    ASSERT_TRUE(QFile::link(good, dir.filePath(QStringLiteral("sortie/Gauvain.pdf"))));
+    // Notes that happen to carry the name the PDF would take.
+    const QString notes = dir.filePath(QStringLiteral("notes.pdf"));
+    const QByteArray notesBytes = "Gauvain doit 3 livres au forgeron.\r\n";
+    ASSERT_TRUE(writeBytes(notes, notesBytes));
+    const QString force = QStringLiteral("--force");
+    const QString one = QStringLiteral("--one-file");
+
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char *saying;
+    };
+    const Case cases[] = {
+        {{sheetAsPdf}, 1, "fiche.pdf » est une des fiches à imprimer"},
+        {{sheetAsPdf, force}, 1, "fiche.pdf » est une des fiches à imprimer"},
+        {{good, one, link}, 2, "lien.pdf » est une des fiches à imprimer"},
+        {{good, one, link, force}, 2, "lien.pdf » est une des fiches à imprimer"},
+        {{good, sheetAsPdf, one, sheetAsPdf, force}, 2, "fiche.pdf » est une des fiches à imprimer"},
+        {{good, QStringLiteral("-o"), dir.filePath(QStringLiteral("sortie")), force}, 1,
+         "Gauvain.pdf » est une des fiches à imprimer"},
+        {{good, one, notes}, 2, "notes.pdf » existe et n'est pas un fichier PDF"},
+        {{good, one, dir.path()}, 2, "n'est pas un fichier PDF"},
+    };
+    for (const Case &c : cases) {
+        const CommandResult run = torvalePdf(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.saying;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.saying))) << c.saying << ": " << run.err.toStdString();
+        EXPECT_EQ(readBytes(good), sheetBytes) << c.saying;
+        EXPECT_EQ(readBytes(sheetAsPdf), sheetBytes) << c.saying;
+        EXPECT_EQ(readBytes(notes), notesBytes) << c.saying;
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << c.saying;
+    }
+
+    // A named pipe where the PDF would go is no PDF either, and is not waited on to find out.
+    const QString tubePath = dir.filePath(QStringLiteral("tube.pdf"));
+    HostileFile tube(Hostile::Pipe, tubePath);
+    if (tube.unavailable().isEmpty()) {
+        CommandResult run;
+        EXPECT_TRUE(returnsWithoutWaiting(tubePath, [&] { run = torvalePdf({good, one, tubePath}); }));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("tube.pdf » existe et n'est pas un fichier PDF"))) << run.err.toStdString();
+        EXPECT_TRUE(tube.intact());
+    }
+
+    // Beside its sheet, a file that is not a PDF stays too; the other sheets are printed.
+    const QString perceval = dir.filePath(QStringLiteral("Perceval.fdp"));
+    ASSERT_EQ(FdpFile::write(perceval, sampleSheet(QStringLiteral("Perceval"))), QString());
+    const QString lancelot = dir.filePath(QStringLiteral("Lancelot.fdp"));
+    ASSERT_EQ(FdpFile::write(lancelot, sampleSheet(QStringLiteral("Lancelot"))), QString());
+    ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("Perceval.pdf")), notesBytes));
+    const CommandResult beside = torvalePdf({perceval, lancelot});
+    EXPECT_EQ(beside.exitCode, 1);
+    EXPECT_TRUE(beside.err.contains(QStringLiteral("Perceval.pdf » existe et n'est pas un fichier PDF")))
+        << beside.err.toStdString();
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("Perceval.pdf"))), notesBytes);
+    EXPECT_TRUE(readBytes(dir.filePath(QStringLiteral("Lancelot.pdf"))).startsWith("%PDF-"));
+
+    // A PDF is replaced; with --force, so is a file that is not one.
+    const CommandResult again = torvalePdf({lancelot});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    const CommandResult forced = torvalePdf({good, one, notes, force});
+    EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    EXPECT_TRUE(readBytes(notes).startsWith("%PDF-"));
+    EXPECT_EQ(readBytes(good), sheetBytes);
+
+    const CommandResult help = torvalePdf({QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--force"))) << help.out.toStdString();
+}
+
+TEST(TorvalePdf, APictureThatIsAPipeIsLeftOutWithoutWaiting)
+{
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString pipe = dir.filePath(QStringLiteral("blason.bmp"));
+    HostileFile file(Hostile::Pipe, pipe);
+    if (!file.unavailable().isEmpty())
+        GTEST_SKIP() << file.unavailable().toStdString();
+    FicheDePerso::Record sheet = sampleSheet();
+    sheet[FicheDePerso::PicturePathNumber] = pipe;
+    const QString sheetPath = dir.filePath(QStringLiteral("Gauvain.fdp"));
+    ASSERT_EQ(FdpFile::write(sheetPath, sheet), QString());
+
+    CommandResult run;
+    EXPECT_TRUE(returnsWithoutWaiting(pipe, [&] { run = torvalePdf({sheetPath}); }));
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("blason.bmp » de « %1 » ne peut pas être lue (« blason.bmp » n'est pas un "
+                                                "fichier ordinaire)")
+                                     .arg(QDir::toNativeSeparators(sheetPath))))
+        << run.err.toStdString();
+    EXPECT_TRUE(readBytes(dir.filePath(QStringLiteral("Gauvain.pdf"))).startsWith("%PDF-"));
+    EXPECT_TRUE(file.intact());
 }

@@ -4,8 +4,10 @@
 // bounded memory, and never writes over what it could not read.
 
 #include "platform/appfolder.h"
+#include "platform/picturefile.h"
 #include "scenario/scenariowindow.h"
 #include "sheet/fdpfile.h"
+#include "sheet/impression.h"
 #include "sheet/sheetwindow.h"
 #include "support/fakedialogs.h"
 #include "support/hostilefile.h"
@@ -19,6 +21,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -236,8 +240,9 @@ TEST_F(HostileFiles, EncounterListSaysWhyAndIsNeverWrittenOver)
             continue;
         }
         ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_EQ(dialogs.messages[0].text, "Erreur lors de l'ouverture");
-        EXPECT_TRUE(dialogs.messages[0].title.contains(QString::fromUtf8(c.reason))) << dialogs.messages[0].title.toStdString();
+        EXPECT_EQ(dialogs.messages[0].title, "Erreur lors de l'ouverture");
+        EXPECT_TRUE(dialogs.messages[0].text.startsWith("La liste des rencontres")) << lastMessage().toStdString();
+        EXPECT_TRUE(dialogs.messages[0].text.contains(QString::fromUtf8(c.reason))) << lastMessage().toStdString();
         EXPECT_EQ(window->knownList()->count(), 0);
 
         // "Ajouter": the entry is refused with the reason, and the file stays.
@@ -286,8 +291,17 @@ TEST_F(HostileFiles, WinterEventsAreNeverWrittenOverWhatCouldNotBeRead)
         }
         file.allowAccess();
         editor->show();
+        QCoreApplication::processEvents();
         if (!c.reads) {
             EXPECT_EQ(editor->findChild<QListView *>(QStringLiteral("List6"))->model()->rowCount(), 0);
+            // The empty lists are said, with the reason, once the window stands.
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Le fichier des événements « ")))
+                << lastMessage().toStdString();
+            EXPECT_TRUE(lastMessage().contains(QStringLiteral("n'a pas pu être lu"))) << lastMessage().toStdString();
+            dialogs.messages.clear();
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << lastMessage().toStdString();
         }
 
         dialogs.inputAnswers = {QStringLiteral("Un hiver rude")};
@@ -345,6 +359,79 @@ TEST_F(HostileFiles, DatabaseSaysWhyAndLeavesTheFile)
         file.allowAccess();
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(lastMessage().contains(QString::fromUtf8(c.reason))) << lastMessage().toStdString();
+        EXPECT_TRUE(file.intact());
+    }
+    if (!cannotMake.isEmpty())
+        GTEST_SKIP() << cannotMake.join(QStringLiteral("; ")).toStdString();
+}
+
+// A sheet's picture and a character's portrait: whatever the path names, it is read only when it
+// is a plain file of a sensible size; a pipe never keeps the program waiting.
+TEST_F(HostileFiles, PicturesAreReadOnlyFromPlainFiles)
+{
+    main = startMain();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(QDir().mkpath(AppFolder::images()));
+    const struct {
+        Hostile what;
+        const char *reason;
+    } cases[] = {
+        {Hostile::Folder, "est un dossier"},
+        {Hostile::Unreadable, "l'accès est refusé"},
+        {Hostile::Garbage, "n'est pas une image lisible"},
+        {Hostile::Empty, "n'est pas une image lisible"},
+        {Hostile::Sparse, "fait 4,0 Go"},
+        {Hostile::Device, "n'est pas un fichier ordinaire"},
+        {Hostile::Pipe, "n'est pas un fichier ordinaire"},
+    };
+    // A sheet that names the picture, and a portrait that leads to it.
+    const QString picture = folder.filePath(QStringLiteral("blason.bmp"));
+    FicheDePerso::Record record;
+    record[FicheDePerso::numberOf(u"Text3(0)")] = QStringLiteral("Gauvain");
+    record[FicheDePerso::PicturePathNumber] = picture;
+    const QString sheetPath = folder.filePath(QStringLiteral("Gauvain.fdp"));
+    ASSERT_EQ(FdpFile::write(sheetPath, record), QString());
+    const QString portrait = AppFolder::images(QStringLiteral("Gauvain.bmp"));
+    ASSERT_TRUE(QFile::link(picture, portrait));
+    QImage blank(8, 8, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    ASSERT_TRUE(blank.save(AppFolder::images(QStringLiteral("blanc.bmp")), "BMP"));
+
+    QStringList cannotMake;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(describe(c.what));
+        HostileFile file(c.what, picture);
+        if (!file.unavailable().isEmpty()) {
+            cannotMake << unavailable(c.what, file);
+            continue;
+        }
+        PeakMemory peak;
+        PictureFile::ReadResult read;
+        EXPECT_TRUE(returnsWithoutWaiting(picture, [&] { read = PictureFile::read(picture); }));
+        EXPECT_TRUE(read.image.isNull());
+        EXPECT_TRUE(read.error.contains(QString::fromUtf8(c.reason))) << read.error.toStdString();
+        EXPECT_TRUE(returnsWithoutWaiting(picture, [&] { EXPECT_TRUE(impression::loadPicture(picture).image.isNull()); }));
+
+        // The sheet opens without a picture.
+        dialogs.fileAnswers = {sheetPath};
+        EXPECT_TRUE(returnsWithoutWaiting(picture, [&] { trigger("mnuOpenFiche"); }));
+        auto *sheet = qobject_cast<fdpForm1 *>(main->activeDocument());
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Gauvain.fdp"));
+        EXPECT_TRUE(sheet->findChild<QLabel *>(QStringLiteral("Image1"))->pixmap().isNull());
+        sheet->close();
+
+        // As a portrait, the blank picture is shown instead.
+        QImage shown;
+        EXPECT_TRUE(returnsWithoutWaiting(picture, [&] { shown = Database::loadPortrait(QStringLiteral("Gauvain")); }));
+        // (While a file is unreadable, this thread acts as another user, to whom the test's own
+        // folder of pictures is closed: the blank cannot be read then either.)
+        if (c.what == Hostile::Unreadable)
+            EXPECT_TRUE(shown.isNull());
+        else
+            EXPECT_EQ(shown.size(), QSize(8, 8));
+        expectBoundedMemory(peak);
+        file.allowAccess();
         EXPECT_TRUE(file.intact());
     }
     if (!cannotMake.isEmpty())

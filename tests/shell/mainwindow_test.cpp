@@ -7,7 +7,9 @@
 #include "shell/application.h"
 #include "shell/mainwindow.h"
 #include "shell/module1.h"
+#include "shell/statusclock.h"
 #include "sheet/sheetwindow.h"
+#include "support/deniedaccess.h"
 #include "support/fakedialogs.h"
 #include "support/startmain.h"
 
@@ -278,7 +280,7 @@ TEST(MainWindow, UnreadableStoredPlacementTakesTheDefaults)
 TEST(MainWindow, SecondCopyIsRefusedWithItsMessage)
 {
     SingleInstance first;
-    ASSERT_TRUE(first.acquire());
+    ASSERT_EQ(first.acquire(), SingleInstance::Outcome::Only);
     FakeDialogs dialogs;
     bool waited = false;
     Module1::StartOptions options;
@@ -294,6 +296,48 @@ TEST(MainWindow, SecondCopyIsRefusedWithItsMessage)
     first.release();   // once the first copy has ended, a new one starts
     auto main = startMain();
     EXPECT_TRUE(main);
+}
+
+// A temporary folder where no lock can be made (read-only, or full) is no other copy: the
+// program starts, and its status bar says that the rule of one copy is not kept.
+TEST(MainWindow, StartsWhenNoLockCanBeMadeAndSaysSo)
+{
+    QTemporaryDir folder;
+    const QString lockFolder = folder.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(lockFolder));
+    const QString saved = SingleInstance::lockPath();
+    SingleInstance::setLockPath(QDir(lockFolder).filePath(QStringLiteral("torvale.lock")));
+    FakeDialogs dialogs;
+    std::unique_ptr<frmMain> main;
+    QString unavailable;
+    {
+        DeniedAccess readOnly(lockFolder, DeniedAccess::ReadOnlyFolder);
+        unavailable = readOnly.unavailable();
+        if (unavailable.isEmpty())
+            main = startMain();
+    }
+    SingleInstance::setLockPath(saved);
+    if (!unavailable.isEmpty())
+        GTEST_SKIP() << unavailable.toStdString();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages[0].text.toStdString();
+    auto *panel = main->findChild<StatusNotice *>(QStringLiteral("sbInstance"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->notice(), QStringLiteral("Un seul exemplaire : contrôle impossible (dossier temporaire : l'accès est "
+                                            "refusé)"));
+    EXPECT_TRUE(panel->toolTip().contains(QDir::toNativeSeparators(lockFolder))) << panel->toolTip().toStdString();
+    // Shortened, never cut, when the window is narrow; whole when there is room.
+    main->resize(400, main->height());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(panel->text().endsWith(QStringLiteral("…"))) << panel->text().toStdString();
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width());
+    main->resize(1400, main->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel->text(), panel->notice());
+    QStatusBar *bar = main->findChild<QStatusBar *>("sbStatusBar");
+    const QList<QLabel *> panels = bar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(panels.isEmpty());
+    EXPECT_EQ(panels[0]->text(), "État");
 }
 
 TEST(MainWindow, SplashStaysWhileTheWaitRunsThenTheMainWindowShows)

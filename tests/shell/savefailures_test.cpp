@@ -64,6 +64,16 @@ QString reasonLine(const QString &message, const char *separator = "\r\n")
     return message.section(QLatin1String(separator), 1).trimmed();
 }
 
+// The reason begins in French; the system's own words follow in brackets. A file size limit
+// stands in for the full disk: the system calls it a file too large.
+void expectFrenchReason(Failure failure, const QString &reason)
+{
+    const QString french = failure == Failure::FullDisk ? QStringLiteral("le fichier est trop grand (")
+                                                        : QStringLiteral("l'accès est refusé (");
+    EXPECT_TRUE(reason.startsWith(french)) << reason.toStdString();
+    EXPECT_TRUE(reason.endsWith(QLatin1Char(')'))) << reason.toStdString();
+}
+
 class SaveFailures : public ::testing::Test {
 protected:
     void trigger(const char *name) { main->findChild<QAction *>(QString::fromLatin1(name))->trigger(); }
@@ -98,7 +108,7 @@ TEST_F(SaveFailures, SheetInAReadOnlyFolder)
     ASSERT_EQ(dialogs.messages.size(), 2);
     for (const FakeDialogs::Message &m : dialogs.messages) {
         EXPECT_TRUE(m.text.startsWith(QStringLiteral("La fiche n'a pas pu être enregistrée"))) << m.text.toStdString();
-        EXPECT_FALSE(reasonLine(m.text).isEmpty()) << m.text.toStdString();
+        expectFrenchReason(Failure::ReadOnlyFolder, reasonLine(m.text));
         EXPECT_EQ(m.icon, Dialogs::Icon::Critical);
     }
     EXPECT_TRUE(dialogs.messages[1].text.contains(file("Keu2.fdp")));
@@ -143,7 +153,7 @@ TEST_F(SaveFailures, Scenario)
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Le scénario n'a pas pu être enregistré dans le fichier « ")
                                                         + path)) << dialogs.messages[0].text.toStdString();
-        EXPECT_FALSE(reasonLine(dialogs.messages[0].text).isEmpty());
+        expectFrenchReason(failure, reasonLine(dialogs.messages[0].text));
         EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Critical);
         EXPECT_EQ(readBytes(path), before);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"quete.rtf"});
@@ -173,7 +183,7 @@ TEST_F(SaveFailures, EncounterList)
             GTEST_SKIP() << why.toStdString();
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Impossible d'enregistrer la liste des rencontres")));
-        EXPECT_FALSE(reasonLine(dialogs.messages[0].text, "\n").isEmpty());
+        expectFrenchReason(failure, reasonLine(dialogs.messages[0].text, "\n"));
         EXPECT_EQ(window.knownList()->entries(), QStringList{entry});
         EXPECT_EQ(readBytes(Encounters::listPath()), before);
         EXPECT_EQ(QDir(AppFolder::donnees()).entryList(QDir::Files | QDir::Hidden), QStringList{"rencontres.korv"});
@@ -199,7 +209,7 @@ TEST_F(SaveFailures, WinterEvents)
                 GTEST_SKIP() << why.toStdString();
             ASSERT_EQ(dialogs.messages.size(), 1);
             EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Impossible d'enregistrer la liste des événements")));
-            EXPECT_FALSE(reasonLine(dialogs.messages[0].text, "\n").isEmpty());
+            expectFrenchReason(failure, reasonLine(dialogs.messages[0].text, "\n"));
             EXPECT_TRUE(editor.isVisible());
             const QAbstractItemModel *rows = editor.findChild<QListView *>(QStringLiteral("List6"))->model();
             ASSERT_EQ(rows->rowCount(), 2);

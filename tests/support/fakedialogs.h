@@ -26,6 +26,8 @@ public:
 
     // Answers given in turn; when a queue is empty: Ok/Closed, cancel, cancel, cancel.
     std::deque<Answer> messageAnswers;
+    // Called with each message as it is asked, before it is answered (the world may change meanwhile).
+    std::function<void(const Message &)> onMessage;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
@@ -56,6 +58,8 @@ public:
                    Answer defaultAnswer) override
     {
         messages.append({text, title, icon, buttons, defaultAnswer});
+        if (onMessage)
+            onMessage(messages.last());
         if (messageAnswers.empty())
             return buttons == Buttons::Ok ? Answer::Ok : Answer::Closed;
         const Answer a = messageAnswers.front();

@@ -8,11 +8,18 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 #ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 // What a user may point the program at in place of one of its files.
@@ -179,3 +186,41 @@ private:
     }
     qint64 start_ = -1;
 };
+
+// Runs `read`, which may open the named pipe at `pipe`. A reader still waiting on the pipe after a
+// few seconds is let go (a writer opens the pipe and closes it, so that the reader sees its end)
+// so that a fault fails the test instead of hanging it. True when `read` never had to be let go.
+inline bool returnsWithoutWaiting(const QString &pipe, const std::function<void()> &read)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(pipe);
+    read();
+    return true;
+#else
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::atomic<bool> letGo{false};
+    std::thread watch([&] {
+        std::unique_lock lock(mutex);
+        auto patience = std::chrono::seconds(10);
+        while (!finished.wait_for(lock, patience, [&] { return done; })) {
+            // Opening for writing without waiting succeeds only while someone waits to read.
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                letGo = true;
+                ::close(fd);
+            }
+            patience = std::chrono::seconds(1);
+        }
+    });
+    read();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_all();
+    watch.join();
+    return !letGo;
+#endif
+}

@@ -64,3 +64,26 @@ inline PdfText readPdfText(const QString &path)
         result.error = QStringLiteral("pdftotext gave unreadable output for %1: %2").arg(path, xml.errorString());
     return result;
 }
+
+// What poppler's pdfinfo says of a PDF file (its title, creator, dates...), one field a line;
+// empty when pdfinfo is not installed or cannot read it.
+inline QString readPdfInfo(const QString &path)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (program.isEmpty())
+        return {};
+    QProcess process;
+    process.start(program, {path});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The "Title:" field of pdfinfo's report; empty when there is none.
+inline QString pdfTitle(const QString &info)
+{
+    for (const QString &line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Title:")))
+            return line.mid(6).trimmed();
+    return {};
+}

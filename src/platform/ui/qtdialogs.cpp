@@ -76,6 +76,10 @@ public:
                        {Answer::No, QStringLiteral("&Non"), QMessageBox::NoRole},
                        {Answer::Cancel, QStringLiteral("Annuler"), QMessageBox::RejectRole}};
             break;
+        case Buttons::RetryCancel:
+            choices = {{Answer::Retry, QStringLiteral("&Réessayer"), QMessageBox::AcceptRole},
+                       {Answer::Cancel, QStringLiteral("Annuler"), QMessageBox::RejectRole}};
+            break;
         }
         QList<QPair<QAbstractButton *, Answer>> made;
         for (const Choice &c : choices) {

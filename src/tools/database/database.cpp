@@ -1,6 +1,7 @@
 #include "tools/database/database.h"
 
 #include "platform/appfolder.h"
+#include "platform/picturefile.h"
 #include "platform/printersurface.h"
 #include "platform/textfile.h"
 
@@ -32,6 +33,12 @@ QString shown(const QString &path)
 // SQLite's result codes, as Qt's driver hands them on.
 enum SqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, Full = 13, CannotOpen = 14, NotADatabase = 26 };
 
+bool isLock(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt();
+    return code == Busy || code == Locked;
+}
+
 // The reason for a failure, in French where the cause is a common one.
 QString reason(const QSqlError &error)
 {
@@ -45,6 +52,8 @@ QString reason(const QSqlError &error)
         return QStringLiteral("le disque est plein.");
     case NotADatabase:
         return QStringLiteral("le fichier n'est pas une base de données.");
+    case CannotOpen:
+        return QStringLiteral("le fichier ne peut pas être ouvert (%1).").arg(error.databaseText());
     default:
         return QStringLiteral("erreur de la base de données (%1).").arg(error.databaseText());
     }
@@ -150,6 +159,7 @@ bool RecordSet::fetch(QSqlQuery &query)
 {
     if (!query.exec()) {
         error_ = capitalised(reason(query.lastError()));
+        locked_ = isLock(query.lastError());
         query.finish();
         return false;
     }
@@ -171,6 +181,7 @@ bool RecordSet::fetch(QSqlQuery &query)
 bool RecordSet::move(Move move)
 {
     error_.clear();
+    locked_ = false;
     if (!open_)
         return false;
     const bool had = hasRecord_;
@@ -267,13 +278,16 @@ Base::Base(const QString &path)
         if (!db.open()) {
             problems_ << QStringLiteral("La base de données « %1 » ne peut pas être ouverte : %2")
                              .arg(shown(path), reason(db.lastError()));
+            worthRetrying_ = isLock(db.lastError()) || !QFileInfo(path).isReadable();
         } else {
             QSqlQuery probe(db);
-            if (probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            if (probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
                 usable = true;
-            else
+            } else {
                 problems_ << QStringLiteral("La base de données « %1 » ne peut pas être lue : %2")
                                  .arg(shown(path), reason(probe.lastError()));
+                worthRetrying_ = isLock(probe.lastError()) || !QFileInfo(path).isReadable();
+            }
         }
     }
 
@@ -282,6 +296,12 @@ Base::Base(const QString &path)
         tables_[i] = std::make_unique<RecordSet>(usable ? db : QSqlDatabase(), *columns[i]);
         if (usable && !tables_[i]->problem().isEmpty())
             problems_ << tables_[i]->problem();
+        // The first record could not be read: a lock taken since the file was opened.
+        if (!tables_[i]->error().isEmpty()) {
+            problems_ << QStringLiteral("La table « %1 » ne peut pas être lue : %2")
+                             .arg(columns[i]->name, tables_[i]->error());
+            worthRetrying_ = worthRetrying_ || tables_[i]->locked();
+        }
     }
 }
 
@@ -328,13 +348,13 @@ QString portraitPath(const QString &nom)
 
 QImage loadPortrait(const QString &nom)
 {
-    QImage picture;
     const QString path = portraitPath(nom);
-    if (!path.isEmpty() && picture.load(path))
-        return picture;
-    if (picture.load(AppFolder::images(QStringLiteral("blanc.bmp"))))
-        return picture;
-    return {};
+    if (!path.isEmpty()) {
+        const QImage picture = PictureFile::read(path).image;
+        if (!picture.isNull())
+            return picture;
+    }
+    return PictureFile::read(AppFolder::images(QStringLiteral("blanc.bmp"))).image;
 }
 
 // --- Printing ---

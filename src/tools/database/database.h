@@ -59,6 +59,8 @@ public:
     // False, with error() saying why in French, when the file refused.
     bool write(const QHash<QString, QString> &values);
     QString error() const { return error_; }
+    // The last failure was a lock that another program holds: trying again later may succeed.
+    bool locked() const { return locked_; }
 
 private:
     bool fetch(QSqlQuery &query);
@@ -74,6 +76,7 @@ private:
     qint64 rowId_ = 0;
     QHash<QString, QString> values_;
     QString error_;
+    bool locked_ = false;
 };
 
 // The open database file and its three tables. Opening never fails outright: what cannot be used
@@ -87,6 +90,9 @@ public:
 
     // What is missing or unusable, one French sentence each; empty when all is well.
     QStringList problems() const { return problems_; }
+    // The file could not be read at all, for a reason that may pass: another program holds a
+    // lock on it, or this user may not read it. Opening it again later may succeed.
+    bool worthRetrying() const { return worthRetrying_; }
 
     RecordSet &personnages() { return *tables_[0]; }
     RecordSet &gibier() { return *tables_[1]; }
@@ -95,6 +101,7 @@ public:
 private:
     QString connection_;
     QStringList problems_;
+    bool worthRetrying_ = false;
     std::unique_ptr<RecordSet> tables_[3];
 };
 

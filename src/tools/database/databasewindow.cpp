@@ -205,7 +205,8 @@ RecordNavigator::RecordNavigator(const QString &name, const QString &caption, QW
 // --- frmBasedonnee ---
 
 frmBasedonnee::frmBasedonnee(QWidget *owner, const QString &databasePath)
-    : QDialog(owner, ToolWindow::FixedDialog), base_(std::make_unique<Database::Base>(databasePath))
+    : QDialog(owner, ToolWindow::FixedDialog), databasePath_(databasePath),
+      base_(std::make_unique<Database::Base>(databasePath))
 {
     setObjectName(QStringLiteral("frmBasedonnee"));
     setWindowTitle(QStringLiteral("Base de donnée"));
@@ -232,6 +233,22 @@ frmBasedonnee::frmBasedonnee(QWidget *owner, const QString &databasePath)
 }
 
 frmBasedonnee::~frmBasedonnee() = default;
+
+void frmBasedonnee::reopen()
+{
+    for (Page &page : pages_)
+        page.records = nullptr;
+    base_.reset();   // its connection goes before the next one opens the file
+    base_ = std::make_unique<Database::Base>(databasePath_);
+    pages_[0].records = &base_->personnages();
+    pages_[1].records = &base_->gibier();
+    pages_[2].records = &base_->monstres();
+    for (Page &page : pages_) {
+        page.navigator->setEnabled(page.records->isOpen());
+        fill(page);
+    }
+    ChargerPortrait();
+}
 
 int frmBasedonnee::Afficher(QWidget *owner)
 {
@@ -424,6 +441,23 @@ void frmBasedonnee::showEvent(QShowEvent *event)
 
 void frmBasedonnee::reportProblems()
 {
+    // A file locked by another program, or that this user may not read: said, and tried again
+    // as often as the user asks. Given up, the browser closes: it has nothing to show.
+    while (base_->worthRetrying()) {
+        const Dialogs::Answer answer = dialogs().message(
+            this,
+            QStringLiteral("La base de données ne peut pas être lue pour l'instant.\r\n")
+                + base_->problems().join(QStringLiteral("\r\n"))
+                + QStringLiteral("\r\n\r\nRéessayez une fois le fichier libéré par l'autre programme, ou lisible."),
+            {}, Dialogs::Icon::Warning, Dialogs::Buttons::RetryCancel, Dialogs::Answer::Retry);
+        if (answer != Dialogs::Answer::Retry) {
+            reject();
+            return;
+        }
+        reopen();
+    }
+    if (base_->problems().isEmpty())
+        return;
     dialogs().message(this,
                       QStringLiteral("Une partie de la base de données ne peut pas être affichée.\r\n")
                           + base_->problems().join(QStringLiteral("\r\n")),

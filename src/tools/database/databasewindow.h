@@ -73,8 +73,11 @@ private:
     void fill(Page &page);
     bool writeBack(Page &page);
     void reportProblems();
+    // Opens the file anew and shows the first record of each table.
+    void reopen();
     void imprimer();
 
+    QString databasePath_;
     std::unique_ptr<Database::Base> base_;
     std::array<Page, 3> pages_;
     QTabBar *TabStrip1 = nullptr;

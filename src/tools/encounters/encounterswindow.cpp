@@ -8,6 +8,7 @@
 #include "tools/winter/winterwindow.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -224,8 +225,11 @@ void rencontre::ChargerRencontres()
     // A missing file is made by the first save; one that is there but was not read is kept.
     unread_ = loaded.error.isNull() || !QFileInfo::exists(Encounters::listPath()) ? QString() : loaded.error;
     if (!loaded.error.isNull()) {
-        dialogs().message(this, QStringLiteral("Erreur lors de l'ouverture"), loaded.error,
-                          Dialogs::Icon::None, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+        dialogs().message(this,
+                          QStringLiteral("La liste des rencontres « %1 » n'a pas pu être lue : %2")
+                              .arg(QDir::toNativeSeparators(Encounters::listPath()), loaded.error),
+                          QStringLiteral("Erreur lors de l'ouverture"), Dialogs::Icon::Warning, Dialogs::Buttons::Ok,
+                          Dialogs::Answer::Ok);
     } else if (loaded.truncated) {
         dialogs().inform(this,
                          QStringLiteral("Le fichier des rencontres compte plus de 32 767 lignes : "

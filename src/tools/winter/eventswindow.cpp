@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace Winter {
 
@@ -127,6 +128,21 @@ frmHiverEvenmt::frmHiverEvenmt(QWidget *owner) : QDialog(owner, ToolWindow::Fixe
     connect(ok, &QPushButton::clicked, this, &frmHiverEvenmt::enregistrer);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     ToolWindow::centreOnScreen(this);
+}
+
+void frmHiverEvenmt::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Lists left empty by a file that could not be read: said once the window stands over them.
+    if (!unreadTold_ && !Winter::evenementsIllisibles().isEmpty()) {
+        unreadTold_ = true;
+        QTimer::singleShot(0, this, [this] {
+            dialogs().message(this,
+                              Winter::unreadMessage(Winter::evenementsIllisibles())
+                                  + QStringLiteral("\r\nLe fichier ne sera pas remplacé."),
+                              {}, Dialogs::Icon::Warning, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+        });
+    }
 }
 
 frmHiverEvenmt::~frmHiverEvenmt()

@@ -28,6 +28,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildTab(int index);
     void ajouter(int tab);
@@ -41,6 +44,7 @@ private:
 
     std::array<QListView *, Winter::SectionCount> lists_{};
     std::array<Winter::EventListModel *, Winter::SectionCount> models_{};
+    bool unreadTold_ = false;
 };
 
 // "Modifier un événement": the text of one event, changed in a one-line box (Text1) under the

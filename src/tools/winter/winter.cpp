@@ -5,6 +5,7 @@
 #include "platform/random.h"
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -168,6 +169,19 @@ QString EnregistrerEvenements()
 void oublierEvenements()
 {
     held().reset();
+}
+
+QString evenementsIllisibles()
+{
+    listesEvenements();
+    return held()->unread;
+}
+
+QString unreadMessage(const QString &reason)
+{
+    return QStringLiteral("Le fichier des événements « %1 » n'a pas pu être lu : %2\r\n"
+                          "Les listes d'événements restent vides.")
+        .arg(QDir::toNativeSeparators(eventsPath()), reason);
 }
 
 double countOf(const QString &typed)

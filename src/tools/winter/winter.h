@@ -59,6 +59,11 @@ void ChargerEvenements();
 QString EnregistrerEvenements();
 // Lets the lists go: the next use reads the file again.
 void oublierEvenements();
+// Why the file, which is there, could not be read into the lists held (they are then empty), in
+// French; empty when it was read or is missing. Reads the file if need be.
+QString evenementsIllisibles();
+// What the user is told when the lists are empty because the file could not be read.
+QString unreadMessage(const QString &reason);
 
 // What the winter phase window holds when its events are rolled.
 struct Household {

@@ -127,6 +127,13 @@ void frmhiver::GenererPhaseHivernale()
     household.possessions = possessions_->isChecked();
     household.nbTerre = NbTerre_->text();
     setTexte(Winter::GenererPhaseHivernale(household, Winter::listesEvenements()));
+    // Events drawn from lists left empty by a file that could not be read: said once a window.
+    const QString unread = Winter::evenementsIllisibles();
+    if (!unread.isEmpty() && !unreadTold_) {
+        unreadTold_ = true;
+        dialogs().message(this, Winter::unreadMessage(unread), {}, Dialogs::Icon::Warning, Dialogs::Buttons::Ok,
+                          Dialogs::Answer::Ok);
+    }
 }
 
 void frmhiver::copier()

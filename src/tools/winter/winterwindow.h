@@ -38,6 +38,7 @@ private:
     QLineEdit *NbEnfants_ = nullptr;
     QLineEdit *NbTerre_ = nullptr;
     QPlainTextEdit *Text1_ = nullptr;
+    bool unreadTold_ = false;
 };
 
 // Prints a tool's text as the winter phase prints its result: asks first with `question` (OK or

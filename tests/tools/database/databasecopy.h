@@ -9,6 +9,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 // The shipped database and portraits, as the build lays them beside the test program, copied into
@@ -54,4 +56,39 @@ public:
 
 private:
     QSqlDatabase db_;
+};
+
+// Another program that holds the test's database file locked while it lives: the sqlite3
+// command-line shell inside a transaction of its own. `unavailable()` says why it could not.
+class LockingProgram {
+public:
+    LockingProgram()
+    {
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (shell.isEmpty()) {
+            reason_ = QStringLiteral("the sqlite3 shell (Debian package sqlite3) is not installed");
+            return;
+        }
+        shell_.start(shell, {Database::filePath()});
+        shell_.write("BEGIN EXCLUSIVE;\nSELECT 'verrou pris';\n");
+        // The lock is held once the shell has answered the statement after it.
+        while (!shell_.readAllStandardOutput().contains("verrou pris"))
+            if (!shell_.waitForReadyRead(10000)) {
+                reason_ = QStringLiteral("the sqlite3 shell did not take the lock: ")
+                          + QString::fromLocal8Bit(shell_.readAllStandardError());
+                return;
+            }
+    }
+    ~LockingProgram()
+    {
+        shell_.closeWriteChannel();   // the shell ends, and its lock with it
+        if (!shell_.waitForFinished(10000))
+            shell_.kill();
+        shell_.waitForFinished(10000);
+    }
+    QString unavailable() const { return reason_; }
+
+private:
+    QProcess shell_;
+    QString reason_;
 };

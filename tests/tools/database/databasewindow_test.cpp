@@ -312,3 +312,56 @@ TEST_F(DatabaseWindow, ImprimerPrintsAnImageOfTheWindow)
     EXPECT_EQ(printers.printers.size(), 2);
     EXPECT_TRUE(printers.pdfs.isEmpty());
 }
+
+// A database that another program holds locked: the browser says why it shows nothing and offers
+// to try again; once the lock is gone, a retry shows the records.
+TEST_F(DatabaseWindow, ALockedDatabaseIsSaidAndTriedAgainUntilItIsFree)
+{
+    copyShippedDatabase();
+    auto other = std::make_unique<DatabaseFile>();
+    other->exec("BEGIN EXCLUSIVE");
+    dialogs.messageAnswers = {Dialogs::Answer::Retry, Dialogs::Answer::Retry};
+    dialogs.onMessage = [&](const FakeDialogs::Message &) {
+        if (dialogs.messages.size() == 2)
+            other.reset();   // the other program lets go while the second question is asked
+    };
+    open();
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    for (const FakeDialogs::Message &m : dialogs.messages) {
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("La base de données ne peut pas être lue pour l'instant.")))
+            << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QStringLiteral("verrouillée par un autre programme"))) << m.text.toStdString();
+        EXPECT_EQ(m.buttons, Dialogs::Buttons::RetryCancel);
+        EXPECT_EQ(m.defaultAnswer, Dialogs::Answer::Retry);
+    }
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(text("Label71"), "Sire Aubert de Vaucourt");
+    EXPECT_EQ(text("Label59"), "Ogre des collines");
+    EXPECT_EQ(portrait(), picture("aubert.bmp"));
+    press("monstres", "Next");
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_NE(text("Label59"), "Ogre des collines");
+}
+
+// The same lock held by another process: given up, the browser closes, having nothing to show.
+TEST_F(DatabaseWindow, ADatabaseLockedByAnotherProgramGivenUpClosesTheBrowser)
+{
+    copyShippedDatabase();
+    auto other = std::make_unique<LockingProgram>();
+    if (!other->unavailable().isEmpty())
+        GTEST_SKIP() << other->unavailable().toStdString();
+    dialogs.messageAnswers = {Dialogs::Answer::Cancel};
+    open();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("verrouillée par un autre programme")))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::RetryCancel);
+    EXPECT_FALSE(window->isVisible());
+
+    // Let go, the next opening shows the records without a word.
+    other.reset();
+    dialogs.messages.clear();
+    open();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(text("Label71"), "Sire Aubert de Vaucourt");
+}

@@ -103,8 +103,13 @@ TEST_F(EncounterWindow, AFileThatCannotBeReadIsReportedAndTheWindowOpens)
 {
     open();
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Erreur lors de l'ouverture"));
-    EXPECT_FALSE(dialogs.messages[0].title.isEmpty());   // the system's reason
+    // A French caption; the text says what could not be read, then why, in French first.
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Erreur lors de l'ouverture"));
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("La liste des rencontres « %1 » n'a pas pu être lue : ")
+                                                        .arg(QDir::toNativeSeparators(Encounters::listPath()))))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("le fichier ou son dossier est introuvable")))
+        << dialogs.messages[0].text.toStdString();
     EXPECT_EQ(dialogs.messages[0].buttons, Dialogs::Buttons::Ok);
     EXPECT_TRUE(known().isEmpty());
     EXPECT_TRUE(window->isVisible());

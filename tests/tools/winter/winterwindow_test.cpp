@@ -3,6 +3,7 @@
 #include "platform/settings.h"
 #include "support/fakedialogs.h"
 #include "support/fakeprinting.h"
+#include "support/hostilefile.h"
 #include "support/scriptedrandom.h"
 #include "tools/winter/eventswindow.h"
 #include "tools/winter/winter.h"
@@ -159,6 +160,28 @@ TEST_F(WinterWindow, AMissingFileGivesEmptyListsAndTheWindowStillWorks)
     click(window.get(), "Evenmnts");
     EXPECT_EQ(dialogs.modalTitles, QStringList{"Liste des événements"});
     EXPECT_TRUE(empty);
+}
+
+// A file that is there but cannot be read (here a named pipe, which must not keep the window
+// waiting): the events are drawn from empty lists, and that is said once.
+TEST_F(WinterWindow, AFileThatCannotBeReadIsSaidOnceAndNeverWaitedOn)
+{
+    HostileFile pipe(Hostile::Pipe, Winter::eventsPath());
+    if (!pipe.unavailable().isEmpty())
+        GTEST_SKIP() << pipe.unavailable().toStdString();
+    tick("Compagnon");
+    ScriptedRandom r{One, One, One, One, One, One, One, One, One, One};
+    EXPECT_TRUE(returnsWithoutWaiting(Winter::eventsPath(), [&] { click(window.get(), "generer"); }));
+    EXPECT_EQ(window->texte(), Heading + "\r\nLe compagnon \r\n");
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(
+        QStringLiteral("Le fichier des événements « %1 » n'a pas pu être lu : ").arg(QDir::toNativeSeparators(Winter::eventsPath()))))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("n'est pas un fichier ordinaire")));
+    EXPECT_EQ(dialogs.messages[0].icon, Dialogs::Icon::Warning);
+    click(window.get(), "generer");
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(pipe.intact());
 }
 
 TEST_F(WinterWindow, TheListsStayInMemoryUntilTheEditorCloses)
