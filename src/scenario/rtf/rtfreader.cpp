@@ -970,7 +970,10 @@ void Reader::onTableWord(const Keyword &k, const Token &t)
     case Kw::TrLeft: rowDef_.left = twips(t); break;
     case Kw::Cellx:
         if (rowDef_.cells.size() < std::size_t(MaxColumns)) {
-            cell.right = twips(t);
+            // An edge that goes back is set just after the one before, which may take the last
+            // edges of a row up to one twip a column past the widest page: such a row, written
+            // back, reads the same.
+            cell.right = t.hasParameter ? std::clamp(t.parameter, -MaxTwips, MaxTwips + MaxColumns) : 0;
             rowDef_.cells.push_back(cell);
         }
         cell = CellDef{};
