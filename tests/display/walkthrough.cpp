@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -310,7 +311,25 @@ TEST_F(Display, OpenScenarioWithNoWindowListsEveryFileAndOpensItUsable)
     ASSERT_NE(scenario, nullptr);
     EXPECT_TRUE(scenario->rtfText->toPlainText().contains(QLatin1String("chevaliers partent")))
         << "the file without a dot was not read; the scenario holds: " << str(scenario->rtfText->toPlainText());
+    EXPECT_FALSE(scenario->isModified()) << "a file just read counts as changed";
     expectUsableScenario(window, QStringLiteral("Fichier › Ouvrir › Scénario with no window open"));
+
+    // The file is text, not RTF: Ctrl+S asks where to write, proposing the same name as .rtf,
+    // and never writes over the text file.
+    whileModal("Ctrl+S on a scenario read from a text file", [&] { press(Qt::Key_S, Qt::ControlModifier); },
+               [&](QWidget *window) {
+                   auto *dialog = qobject_cast<QFileDialog *>(window);
+                   ASSERT_NE(dialog, nullptr) << "Ctrl+S wrote without asking: " << texts(window);
+                   EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+                   auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                   ASSERT_NE(name, nullptr);
+                   EXPECT_EQ(str(name->text()), str(dotless + QStringLiteral(".rtf")));
+                   checkWindow(dialog, QStringLiteral("file-dialog-save-text-as-rtf"));
+                   press(Qt::Key_Escape);
+               });
+    QFile text(Program::files().dotless);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(text.readAll().startsWith("{\\rtf")) << "the text file was written over as RTF";
 }
 
 // A word processor's file opened the user's way shows its pictures, its table and its lists; a
@@ -736,6 +755,23 @@ TEST_F(SheetDisplay, SheetOpenedFromAFileShowsTheBeginningOfLongValues)
             << box << " shows « …" << str(edit->text().mid(edit->cursorPositionAt(QPoint(0, edit->height() / 2)))) << " »";
     }
     checkEveryTab(sheet, QStringLiteral("sheet-from-file"));
+
+    // A paste that does not fit « Age » says so, once.
+    auto *age = sheet->findChild<QLineEdit *>(QStringLiteral("Text3(9)"));
+    ASSERT_NE(age, nullptr);
+    sheet->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
+    Drive::settle(main);
+    click(age);
+    press(Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QStringLiteral("12345"));
+    whileModal("Ctrl+V of « 12345 » into « Age »", [&] { press(Qt::Key_V, Qt::ControlModifier); },
+               [&](QWidget *box) {
+                   expectFrench(box, "the message of a paste cut short", {"OK"});
+                   EXPECT_NE(texts(box).find("3 derniers caractères"), std::string::npos) << texts(box);
+                   checkWindow(box, QStringLiteral("message-paste-cut"));
+                   press(Qt::Key_Return);
+               });
+    EXPECT_EQ(str(age->text()), "12");
 }
 
 // --- The main window's other commands ---
