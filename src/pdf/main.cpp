@@ -288,13 +288,18 @@ std::optional<Sheet> readSheet(const QString &sheetPath, PictureCache &pictures,
         report.complain(QStringLiteral("%1 ne peut pas être lu : %2").arg(quoted(sheetPath), read.error));
         return std::nullopt;
     }
-    if (!read.complete()) {
+    // Printing needs the 165 values; what follows them changes nothing on the page.
+    if (!read.colour) {
         report.complain(QStringLiteral("%1 n'est pas une fiche de personnage complète : %2 valeurs lues sur %3.")
                             .arg(quoted(sheetPath))
-                            .arg(read.lines.size())
+                            .arg(read.valuesRead())
                             .arg(FicheDePerso::Count));
         return std::nullopt;
     }
+    if (read.extraLines)
+        report.complain(QStringLiteral("attention : %1 a plus de 165 lignes ; la fiche est imprimée avec ses "
+                                       "165 premières, le reste est ignoré.")
+                            .arg(quoted(sheetPath)));
     Sheet sheet;
     for (int n = 1; n <= FicheDePerso::Count; ++n)
         sheet.record[n] = read.lines.at(n - 1);

@@ -301,6 +301,19 @@ TEST(TorvalePdf, SaysWhatItCannotPrintAndFails)
     const CommandResult mixed = torvalePdf({dir.filePath(QStringLiteral("absent.fdp")), good});
     EXPECT_EQ(mixed.exitCode, 1);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Gauvain.pdf"))));
+
+    // A sheet followed by more lines prints its 165 values, and says the rest was ignored.
+    const QString longer = dir.filePath(QStringLiteral("longue.fdp"));
+    QFile original(good);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QFile extended(longer);
+    ASSERT_TRUE(extended.open(QIODevice::WriteOnly));
+    extended.write(original.readAll() + "Note du meneur\r\n");
+    extended.close();
+    const CommandResult printed = torvalePdf({longer});
+    EXPECT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    EXPECT_TRUE(printed.err.contains(QStringLiteral("plus de 165 lignes"))) << printed.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("longue.pdf"))));
 }
 
 TEST(TorvalePdf, HelpExplainsBothWaysInFrench)
