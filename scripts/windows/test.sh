@@ -223,7 +223,8 @@ check "a second copy says the program runs already" test -n "$refusal"
 wait "$second" 2>/dev/null
 check "... and ends" has_ended "$second"
 
-# Quitter: the sheet and the scenario ask whether to save (« Non »).
+# Quitter: the scenario asks whether to save (« Non »); the sheet, read and saved unchanged, asks
+# nothing.
 in_main
 keys alt+f q
 for n in 1 2 3; do

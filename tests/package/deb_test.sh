@@ -249,7 +249,8 @@ check "the edited list is kept as the user left it" cmp -s "$list" "$work/edited
 check "the deleted picture is copied again" cmp -s /usr/share/torvale/images/blanc.bmp "$userdata/images/blanc.bmp"
 menu e
 wait_for 20 "Fichier › Enregistrer writes the sheet back to $sheet" cmp -s "$sheet" "$work/expected-sheet"
-quit no
+# Read and saved, never changed: Quitter asks nothing.
+quit
 
 check "nothing new beside the executable in /usr/bin" test "$(find /usr/bin -maxdepth 1 -newer "$work/before-start" \
   -exec sh -c 'dpkg -S "$1" >/dev/null 2>&1 || echo "$1"' sh {} \;)" = ""
