@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -201,7 +202,10 @@ frmDocument::frmDocument(QWidget *parent) : DocumentWindow(parent)
     rtfText->setObjectName(QStringLiteral("rtfText"));
     rtfText->setLineWrapMode(QTextEdit::FixedPixelWidth);
     rtfText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(rtfText, &QTextEdit::textChanged, this, [this] { ScenChange = true; });
+    connect(rtfText, &QTextEdit::textChanged, this, [this] {
+        ScenChange = true;
+        emit contentsChanged();
+    });
     // The window's focus is the text box's: typing goes into it as soon as the window opens.
     setFocusProxy(rtfText);
     resize(Twips::size(3744, 2496));
@@ -313,6 +317,32 @@ bool frmDocument::ouvrir(const QString &path)
     setWindowTitle(path);
     tellWhatIsLost(path, outcome.lost);
     return true;
+}
+
+std::function<QByteArray()> frmDocument::recoverySnapshot() const
+{
+    // A QTextDocument belongs to one thread: the copier writes from a clone of its own, which
+    // no event of this thread reaches.
+    std::shared_ptr<QTextDocument> copy(rtfText->document()->clone());
+    copy->setDefaultFont(rtfText->document()->defaultFont());
+    copy->moveToThread(nullptr);
+    return [copy] { return Rtf::write(*copy); };
+}
+
+QString frmDocument::restoreRecovery(const QString &copyPath, const QString &filePath)
+{
+    auto *read = new QTextDocument(rtfText);
+    read->setDefaultFont(rtfText->document()->defaultFont());
+    const ScenarioFile::LoadOutcome outcome = ScenarioFile::load(copyPath, *read);
+    if (!outcome.ok) {
+        delete read;
+        return outcome.error.isEmpty() ? QStringLiteral("la copie n'est pas un texte RTF lisible") : outcome.error;
+    }
+    rtfText->setDocument(read);
+    if (!filePath.isEmpty())
+        setWindowTitle(filePath);
+    ScenChange = true;
+    return {};
 }
 
 void frmDocument::tellWhatIsLost(const QString &path, const QStringList &lost)

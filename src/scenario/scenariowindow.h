@@ -72,6 +72,10 @@ public:
     QString exporterPdf(const QString &path) override;
     QString cheminFichier() const override { return isUntitled() ? QString() : windowTitle(); }
 
+    // The copy is the text as RTF, made from a clone of the text on the copier's thread.
+    std::function<QByteArray()> recoverySnapshot() const override;
+    QString restoreRecovery(const QString &copyPath, const QString &filePath) override;
+
     // The formatting bar: the font and size chosen from the lists, and the three toggles
     // ("gras", "italic", "souligne"). Without a selection they set the format of the text typed
     // next; a toggle on a selection of mixed formatting changes nothing.

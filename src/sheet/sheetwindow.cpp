@@ -8,6 +8,7 @@
 #include "platform/ui/singleline.h"
 #include "shell/pictures.h"
 #include "sheet/picturefit.h"
+#include "sheet/sheetcopy.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -798,4 +799,31 @@ bool fdpForm1::EcrireFiche(const QString &path)
                       QStringLiteral("Erreur lors de l'enregistrement"), Dialogs::Icon::Critical,
                       Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
     return false;
+}
+
+std::function<QByteArray()> fdpForm1::recoverySnapshot() const
+{
+    // 165 short values: made at once, here.
+    QByteArray copy = SheetCopy::bytes(record());
+    return [copy] { return copy; };
+}
+
+QString fdpForm1::restoreRecovery(const QString &copyPath, const QString &filePath)
+{
+    const TextFile::BytesResult read = TextFile::readAll(copyPath, FdpFile::MaxBytes);
+    if (!read.ok())
+        return read.error;
+    const std::optional<FicheDePerso::Record> copy = SheetCopy::parse(read.bytes);
+    if (!copy)
+        return QStringLiteral("la copie ne contient pas les 165 valeurs d'une fiche");
+    if (!filePath.isEmpty()) {
+        setWindowTitle(QFileInfo(filePath).fileName());
+        setFilePath(filePath);
+    }
+    setUpdatesEnabled(false);
+    setRecord(*copy);
+    setUpdatesEnabled(true);
+    ChargerImageFiche();
+    FicheChange = true;
+    return {};
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QWidget>
+
+#include <functional>
 
 class QPrinter;
 
@@ -56,6 +59,20 @@ public:
     virtual void Couper() {}
     virtual void Copier() {}
     virtual void Coller() {}
+
+    // The copy kept against a crash. Taking it is quick and happens here; the function returned
+    // makes the copy's bytes and may run on another thread, while the window goes on changing.
+    virtual std::function<QByteArray()> recoverySnapshot() const = 0;
+    // Replaces the content by such a copy read from `copyPath`, ties the window to the
+    // document's own file (`filePath`; empty: the document had none and stays untitled) and
+    // marks it changed. An empty string, or why the copy could not be read (French).
+    virtual QString restoreRecovery(const QString &copyPath, const QString &filePath) = 0;
+
+signals:
+    // The document's content changed: typing, a paste, a file read into it.
+    void contentsChanged();
+    // The window accepted to close (its changes saved or given up).
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
