@@ -1,7 +1,7 @@
-// A keystroke in a large scenario while its crash copy is being written, beside a keystroke with
-// no copy being written (the baseline), in one process. A keystroke is timed from the key press
-// until its text is laid out and painted. Also timed: taking the copy on the user-interface
-// thread (the clone of the text that the copier's thread then writes), and the whole copy.
+// A keystroke in a large scenario while its crash copy is being made or written, beside a
+// keystroke with no copy (the baseline), in one process. A keystroke is timed from the key press
+// until its text is laid out and painted. Also timed: one slice of the copy on the user-interface
+// thread, all its slices together, and the whole copy until it is on disk.
 //
 //   bench_recovery FILE.rtf [KEYSTROKES]
 //
@@ -83,38 +83,59 @@ int main(int argc, char **argv)
     for (int i = 0; i < 20; ++i)   // warm up
         keystroke(scenario, 'x');
 
-    // Baseline and copy rounds in turn, so that both see the same machine.
-    std::vector<double> alone, during, taking, whole;
+    // Baseline and copy rounds in turn, so that both see the same machine. A round:
+    //  - keystrokes with no copy being made or written (the baseline);
+    //  - a copy made slice by slice between the events, as at a pause of the keyboard: each
+    //    slice timed, then a keystroke that comes just as a slice starts (it waits for that
+    //    slice, then throws the copy away);
+    //  - a copy made whole, then keystrokes while the copier's thread writes it to disk.
+    std::vector<double> alone, afterSlice, whileWriting, slices, making, whole;
     int copies = 0;
-    while (int(during.size()) < wanted || int(alone.size()) < wanted) {
+    RecoveryCopier *copier = main->recovery();
+    while (int(whileWriting.size()) < wanted || int(afterSlice.size()) < wanted / 10) {
         for (int i = 0; i < 20; ++i)
-            alone.push_back(keystroke(scenario, 'a' + i % 26));
+            alone.push_back(keystroke(scenario, char('a' + i % 26)));
+
+        QElapsedTimer t;
+        copier->copySoon(scenario);   // its first slice
+        for (int i = 0; i < 5 && copier->copying(); ++i) {
+            t.start();
+            QCoreApplication::processEvents();   // one slice
+            slices.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        if (copier->copying()) {
+            t.start();
+            QCoreApplication::processEvents();   // the slice under way when the key comes
+            QTest::keyClick(scenario->rtfText, 'k');
+            scenario->rtfText->viewport()->repaint();
+            QCoreApplication::processEvents();
+            afterSlice.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
 
         QElapsedTimer copyClock;
         copyClock.start();
-        QElapsedTimer take;
-        take.start();
-        main->recovery()->copyNow(scenario);
-        taking.push_back(double(take.nsecsElapsed()) / 1e6);
+        copier->copyNow(scenario);
+        making.push_back(double(copyClock.nsecsElapsed()) / 1e6);
         std::atomic<bool> written{false};
         std::thread watch([&] {
-            main->recovery()->waitForWrites();
+            copier->waitForWrites();
             written = true;
         });
         int typed = 0;
-        while (!written) {
-            during.push_back(keystroke(scenario, 'a' + typed++ % 26));
-        }
+        while (!written)
+            whileWriting.push_back(keystroke(scenario, char('a' + typed++ % 26)));
         watch.join();
         whole.push_back(double(copyClock.nsecsElapsed()) / 1e6);
         ++copies;
     }
-    std::printf("keystroke_during_copy median %.2f p95 %.2f max %.2f n %zu | "
-                "keystroke_alone median %.2f p95 %.2f max %.2f n %zu | "
-                "taking_copy median %.2f max %.2f | whole_copy median %.1f | copies %d | text %lld chars\n",
-                median(during), percentile(during, 0.95), maximum(during),
-                during.size(), median(alone), percentile(alone, 0.95), maximum(alone),
-                alone.size(), median(taking), maximum(taking), median(whole), copies,
+    std::printf("while_writing median %.2f p95 %.2f max %.2f n %zu | "
+                "after_slice median %.2f p95 %.2f max %.2f n %zu | "
+                "alone median %.2f p95 %.2f max %.2f n %zu | "
+                "slice median %.2f max %.2f | making %.1f | whole %.1f | copies %d | chars %lld\n",
+                median(whileWriting), percentile(whileWriting, 0.95), maximum(whileWriting), whileWriting.size(),
+                median(afterSlice), percentile(afterSlice, 0.95), maximum(afterSlice), afterSlice.size(),
+                median(alone), percentile(alone, 0.95), maximum(alone), alone.size(), median(slices), maximum(slices),
+                median(making), median(whole), copies,
                 static_cast<long long>(scenario->rtfText->document()->characterCount()));
     std::fflush(stdout);
     scenario->ScenChange = false;   // quit without the closing question

@@ -19,6 +19,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -319,14 +320,34 @@ bool frmDocument::ouvrir(const QString &path)
     return true;
 }
 
-std::function<QByteArray()> frmDocument::recoverySnapshot() const
+namespace {
+
+// Gives up, with no bytes, when the box was given another document meanwhile (a file opened).
+class ScenarioCopy final : public DocumentWindow::RecoveryCopy {
+public:
+    explicit ScenarioCopy(const QTextEdit *box) : box_(box), document_(box->document()), writer_(*box->document()) {}
+    bool step(qint64 budgetNs) override
+    {
+        if (!box_ || !document_ || box_->document() != document_) {
+            gone_ = true;
+            return true;
+        }
+        return writer_.step(budgetNs);
+    }
+    QByteArray take() override { return gone_ ? QByteArray() : writer_.take(); }
+
+private:
+    QPointer<const QTextEdit> box_;
+    QPointer<QTextDocument> document_;
+    Rtf::StepWriter writer_;
+    bool gone_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DocumentWindow::RecoveryCopy> frmDocument::startRecoveryCopy() const
 {
-    // A QTextDocument belongs to one thread: the copier writes from a clone of its own, which
-    // no event of this thread reaches.
-    std::shared_ptr<QTextDocument> copy(rtfText->document()->clone());
-    copy->setDefaultFont(rtfText->document()->defaultFont());
-    copy->moveToThread(nullptr);
-    return [copy] { return Rtf::write(*copy); };
+    return std::make_unique<ScenarioCopy>(rtfText);
 }
 
 QString frmDocument::restoreRecovery(const QString &copyPath, const QString &filePath)

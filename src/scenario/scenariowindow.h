@@ -72,8 +72,8 @@ public:
     QString exporterPdf(const QString &path) override;
     QString cheminFichier() const override { return isUntitled() ? QString() : windowTitle(); }
 
-    // The copy is the text as RTF, made from a clone of the text on the copier's thread.
-    std::function<QByteArray()> recoverySnapshot() const override;
+    // The copy is the text as RTF, written a few paragraphs at a time.
+    std::unique_ptr<RecoveryCopy> startRecoveryCopy() const override;
     QString restoreRecovery(const QString &copyPath, const QString &filePath) override;
 
     // The formatting bar: the font and size chosen from the lists, and the three toggles

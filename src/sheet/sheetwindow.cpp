@@ -801,11 +801,24 @@ bool fdpForm1::EcrireFiche(const QString &path)
     return false;
 }
 
-std::function<QByteArray()> fdpForm1::recoverySnapshot() const
+namespace {
+
+// 165 short values: made at once.
+class SheetRecoveryCopy final : public DocumentWindow::RecoveryCopy {
+public:
+    explicit SheetRecoveryCopy(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    bool step(qint64) override { return true; }
+    QByteArray take() override { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+}  // namespace
+
+std::unique_ptr<DocumentWindow::RecoveryCopy> fdpForm1::startRecoveryCopy() const
 {
-    // 165 short values: made at once, here.
-    QByteArray copy = SheetCopy::bytes(record());
-    return [copy] { return copy; };
+    return std::make_unique<SheetRecoveryCopy>(SheetCopy::bytes(record()));
 }
 
 QString fdpForm1::restoreRecovery(const QString &copyPath, const QString &filePath)

@@ -63,7 +63,7 @@ public:
     QString cheminFichier() const override { return isUntitled() ? QString() : filePath(); }
     // The copy holds the 165 values as UTF-8 text, so that no character is lost to the code
     // page of the .fdp file.
-    std::function<QByteArray()> recoverySnapshot() const override;
+    std::unique_ptr<RecoveryCopy> startRecoveryCopy() const override;
     QString restoreRecovery(const QString &copyPath, const QString &filePath) override;
     // Where Save As proposes to write, folder and name (a sheet that was not read whole opens
     // untitled, and its Save As starts from the file it came from); empty for none.

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 
 class QPrinter;
 
@@ -60,9 +60,17 @@ public:
     virtual void Copier() {}
     virtual void Coller() {}
 
-    // The copy kept against a crash. Taking it is quick and happens here; the function returned
-    // makes the copy's bytes and may run on another thread, while the window goes on changing.
-    virtual std::function<QByteArray()> recoverySnapshot() const = 0;
+    // The copy kept against a crash, made in steps between the events of this thread; a copy
+    // whose document changes before it is made is thrown away.
+    class RecoveryCopy {
+    public:
+        virtual ~RecoveryCopy() = default;
+        // Goes on for about budgetNs; true once the copy is made.
+        virtual bool step(qint64 budgetNs) = 0;
+        // The copy's bytes, once made; empty when the document went away meanwhile.
+        virtual QByteArray take() = 0;
+    };
+    virtual std::unique_ptr<RecoveryCopy> startRecoveryCopy() const = 0;
     // Replaces the content by such a copy read from `copyPath`, ties the window to the
     // document's own file (`filePath`; empty: the document had none and stays untitled) and
     // marks it changed. An empty string, or why the copy could not be read (French).

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 RecoveryCopier::RecoveryCopier(QObject *parent)
     : QObject(parent), session_(std::make_unique<RecoveryStore::Session>())
@@ -24,7 +25,10 @@ RecoveryCopier::RecoveryCopier(QObject *parent)
     steady_.start();
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &RecoveryCopier::check);
+    slicer_.setInterval(0);
+    connect(&slicer_, &QTimer::timeout, this, &RecoveryCopier::runSlice);
 }
+
 
 RecoveryCopier::~RecoveryCopier()
 {
@@ -56,6 +60,7 @@ void RecoveryCopier::changed(QObject *document)
     auto it = watched_.find(document);
     if (it == watched_.end())
         return;
+    abandonCopyOf(document);   // the text it was made from is no more
     if (!it->changed)
         it->firstChange = now();
     it->changed = true;
@@ -65,6 +70,7 @@ void RecoveryCopier::changed(QObject *document)
 
 void RecoveryCopier::forget(QObject *document)
 {
+    abandonCopyOf(document);
     auto it = watched_.find(document);
     if (it == watched_.end())
         return;
@@ -73,11 +79,20 @@ void RecoveryCopier::forget(QObject *document)
     watched_.erase(it);
 }
 
+void RecoveryCopier::abandonCopyOf(const QObject *document)
+{
+    if (!job_ || job_->document != document)
+        return;
+    job_.reset();
+    slicer_.stop();
+}
+
 void RecoveryCopier::saved(DocumentWindow *document)
 {
     auto it = watched_.find(document);
     if (it == watched_.end())
         return;
+    abandonCopyOf(document);
     if (it->written)
         writer_.remove(it->entry);
     it->written = false;
@@ -87,25 +102,71 @@ void RecoveryCopier::saved(DocumentWindow *document)
 
 void RecoveryCopier::copyNow(DocumentWindow *document)
 {
-    auto it = watched_.find(document);
-    if (it != watched_.end())
-        copy(document, *it);
+    if (!watched_.contains(document))
+        return;
+    if (job_ && job_->document != document)
+        abandonCopyOf(job_->document);   // made again afterwards
+    if (!job_)
+        start(document);
+    while (job_ && !job_->copy->step(LLONG_MAX / 2)) {
+    }
+    finishCopy();
 }
 
-void RecoveryCopier::copy(DocumentWindow *document, Watched &watched)
+void RecoveryCopier::copySoon(DocumentWindow *document)
 {
-    watched.entry.title = document->windowTitle();
-    watched.entry.filePath = document->cheminFichier();
-    watched.entry.copiedAt = QDateTime::currentDateTimeUtc();
-    writer_.write(watched.entry, document->recoverySnapshot());
-    watched.written = true;
-    watched.changed = false;
-    watched.lastCopy = now();
-    emit copied(document);
+    if (!watched_.contains(document) || job_)
+        return;
+    start(document);
+    runSlice();
+}
+
+void RecoveryCopier::start(DocumentWindow *document)
+{
+    job_ = std::make_unique<Job>();
+    job_->document = document;
+    job_->copy = document->startRecoveryCopy();
+    job_->startedAt = now();
+}
+
+void RecoveryCopier::runSlice()
+{
+    if (!job_)
+        return;
+    if (job_->copy->step(timing_.sliceNs)) {
+        finishCopy();
+        check();   // other documents may be due
+    } else if (!slicer_.isActive()) {
+        slicer_.start();
+    }
+}
+
+void RecoveryCopier::finishCopy()
+{
+    slicer_.stop();
+    if (!job_)
+        return;
+    const std::unique_ptr<Job> job = std::move(job_);
+    auto it = watched_.find(job->document);
+    if (it == watched_.end())
+        return;
+    QByteArray bytes = job->copy->take();
+    if (bytes.isEmpty())
+        return;   // its text went away: still changed, copied at the next pause
+    it->entry.title = job->document->windowTitle();
+    it->entry.filePath = job->document->cheminFichier();
+    it->entry.copiedAt = QDateTime::currentDateTimeUtc();
+    writer_.write(it->entry, [bytes = std::move(bytes)] { return bytes; });
+    it->written = true;
+    it->changed = false;
+    it->lastCopy = job->startedAt;
+    emit copied(job->document);
 }
 
 void RecoveryCopier::check()
 {
+    if (job_)
+        return;   // it looks again once its copy is made
     const qint64 t = now();
     std::optional<qint64> next;
     for (auto it = watched_.begin(); it != watched_.end(); ++it) {
@@ -122,10 +183,13 @@ void RecoveryCopier::check()
         const qint64 typed = lastChange_.value_or(t);
         const qint64 ready = std::min(std::max(base + timing_.copyEveryMs, typed + timing_.pauseMs),
                                       std::max(base + timing_.hurryAfterMs, typed + timing_.shortPauseMs));
-        if (t >= ready)
-            copy(document, *it);
-        else
+        if (t < ready) {
             next = std::min(next.value_or(ready), ready);
+            continue;
+        }
+        timer_.stop();
+        copySoon(document);
+        return;   // made at once, it looked again; otherwise it will when it is
     }
     if (next)
         timer_.start(int(std::clamp<qint64>(*next - t, 0, 24 * 3600 * 1000)));
@@ -136,6 +200,8 @@ void RecoveryCopier::check()
 void RecoveryCopier::finish()
 {
     timer_.stop();
+    job_.reset();
+    slicer_.stop();
     for (auto it = watched_.begin(); it != watched_.end(); ++it)
         if (it->written)
             writer_.remove(it->entry);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/recoverystore.h"
+#include "shell/documentwindow.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-class DocumentWindow;
 class QTreeWidget;
 class frmMain;
 
@@ -21,9 +21,11 @@ class frmMain;
 // document for `pauseMs`), then again `copyEveryMs` after its last copy, at the next such pause,
 // while it goes on changing. Never while the user types: one who types on without such a pause
 // gets the copy `hurryAfterMs` after the last one, at the first short pause (`shortPauseMs`),
-// so that a crash loses at most the typing of the last 30 seconds or so. The copy is taken on
-// this thread (a quick clone) and made and written on a thread of its own. Closing a document,
-// saving it, and ending the program cleanly remove its copy.
+// so that a crash loses at most the typing of the last 30 seconds or so. The copy is made on
+// this thread a few milliseconds at a time between its events (a keystroke waits for one such
+// slice at most, and throws the copy away: it is made again at the next pause), then written
+// on a thread of its own. Closing a document, saving it, and ending the program cleanly remove
+// its copy.
 class RecoveryCopier : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +34,9 @@ public:
         int pauseMs = 2000;
         int hurryAfterMs = 25000;
         int shortPauseMs = 500;
+        // How long one slice of a copy holds the thread: a keystroke that comes meanwhile waits
+        // this long at most, well within a frame.
+        qint64 sliceNs = 4'000'000;
     };
 
     explicit RecoveryCopier(QObject *parent = nullptr);
@@ -40,8 +45,12 @@ public:
     void watch(DocumentWindow *document);
     // The document was written to its own file: its copy is dropped until it changes again.
     void saved(DocumentWindow *document);
-    // Takes a copy of the document now, whatever the time.
+    // Makes a copy of the document now, whatever the time, and gives it to the writer.
     void copyNow(DocumentWindow *document);
+    // Starts a copy of the document now; it is made slice by slice between the events.
+    void copySoon(DocumentWindow *document);
+    // A copy is being made (not yet given to the writer).
+    bool copying() const { return job_ != nullptr; }
     // The program ends cleanly: waits for the copies being written or removed, then gives the
     // session up, so that nothing of it is offered at the next start.
     void finish();
@@ -75,9 +84,17 @@ private:
         std::optional<qint64> lastCopy;     // when the last copy was taken
         bool written = false;               // a copy was given to the writer and not removed
     };
+    struct Job {
+        DocumentWindow *document = nullptr;
+        std::unique_ptr<DocumentWindow::RecoveryCopy> copy;
+        qint64 startedAt = 0;
+    };
     void changed(QObject *document);
     void forget(QObject *document);
-    void copy(DocumentWindow *document, Watched &watched);
+    void start(DocumentWindow *document);
+    void runSlice();
+    void finishCopy();
+    void abandonCopyOf(const QObject *document);
     qint64 now() const;
 
     std::unique_ptr<RecoveryStore::Session> session_;
@@ -88,6 +105,8 @@ private:
     QElapsedTimer steady_;
     std::function<qint64()> clock_;
     std::optional<qint64> lastChange_;
+    std::unique_ptr<Job> job_;
+    QTimer slicer_;
 };
 
 // The dialog of the first start after a crash: the documents whose copy can be brought back,

@@ -3,6 +3,7 @@
 
 #include "platform/recoverystore.h"
 #include "scenario/rtf/rtfreader.h"
+#include "scenario/rtf/rtfwriter.h"
 #include "scenario/scenariowindow.h"
 #include "sheet/fdpfile.h"
 #include "sheet/sheetwindow.h"
@@ -21,7 +22,6 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace {
 
@@ -124,18 +124,63 @@ TEST_F(Recovery, CopiesWaitForAPauseOfTheKeyboard)
     EXPECT_EQ(copyOf(scenario).size(), 1 + 124 + 40 + 14);
 }
 
-// The copy is what the text was when it was taken, whatever is typed while it is being written
-// on the other thread.
-TEST_F(Recovery, CopyIsTheTextWhenTakenEvenWhileTypingGoesOn)
+// A copy is made a paragraph or a table at a time between the events; what it makes is what a
+// save writes.
+TEST_F(Recovery, CopyMadeInStepsIsTheFileASaveWrites)
 {
     frmDocument *scenario = main->NouveauScenario();
-    QTest::keyClicks(scenario->rtfText, QStringLiteral("Avant la copie"));
-    std::function<QByteArray()> produce = scenario->recoverySnapshot();
-    QByteArray bytes;
-    std::thread writer([&] { bytes = produce(); });
-    QTest::keyClicks(scenario->rtfText, QStringLiteral(", apres"));
-    writer.join();
-    EXPECT_EQ(plainTextOfRtf(bytes), "Avant la copie");
+    ASSERT_TRUE(scenario->ouvrir(QStringLiteral(TORVALE_FIXTURES_DIR "/rtf/lo-features.rtf")));
+    const std::unique_ptr<DocumentWindow::RecoveryCopy> copy = scenario->startRecoveryCopy();
+    int steps = 1;
+    while (!copy->step(0))
+        ++steps;
+    EXPECT_GT(steps, 3);
+    EXPECT_EQ(copy->take(), Rtf::write(*scenario->rtfText->document()));
+}
+
+// A copy being made is thrown away by a keystroke, and by a file opened into the scenario: what
+// is written is always one whole state of the text.
+TEST_F(Recovery, CopyBeingMadeIsThrownAwayWhenTheTextChanges)
+{
+    RecoveryCopier *copier = main->recovery();
+    RecoveryCopier::Timing oneParagraphASlice = copier->timing();
+    oneParagraphASlice.sliceNs = 0;
+    copier->setTiming(oneParagraphASlice);
+    frmDocument *scenario = main->NouveauScenario();
+    for (const char *line : {"un", "deux", "trois"}) {
+        if (*line != 'u')
+            QTest::keyClick(scenario->rtfText, Qt::Key_Return);
+        QTest::keyClicks(scenario->rtfText, QString::fromLatin1(line));
+    }
+    const auto finishSlices = [&] {
+        for (int i = 0; i < 1000 && copier->copying(); ++i)
+            QCoreApplication::processEvents();
+    };
+
+    copier->copySoon(scenario);
+    ASSERT_TRUE(copier->copying());
+    QTest::keyClicks(scenario->rtfText, QStringLiteral("!"));
+    EXPECT_FALSE(copier->copying());
+    EXPECT_EQ(copyOf(scenario), "");
+
+    copier->copySoon(scenario);
+    finishSlices();
+    EXPECT_EQ(copyOf(scenario), "un\ndeux\ntrois!");
+
+    const QString other = file("autre.rtf");
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi Autre texte\\par Suite\\par}");
+    }
+    QTest::keyClicks(scenario->rtfText, QStringLiteral("?"));
+    copier->copySoon(scenario);
+    ASSERT_TRUE(copier->copying());
+    ASSERT_TRUE(scenario->ouvrir(other));
+    finishSlices();
+    EXPECT_EQ(copyOf(scenario), "un\ndeux\ntrois!");   // the copy of a text gone is not written
+    copier->copyNow(scenario);
+    EXPECT_EQ(copyOf(scenario), "Autre texte\nSuite");
 }
 
 // A scenario that had a file comes back under that file, changed, with its formatting; saving it
