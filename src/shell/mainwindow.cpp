@@ -224,6 +224,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(mdiArea_);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::documentActivated);
     recovery_ = new RecoveryCopier(this);
+    connect(recovery_, &RecoveryCopier::copyFailed, this, [this](const QString &reason) {
+        statusBar()->showMessage(QStringLiteral("La copie de secours des documents n'a pas pu être écrite : ") + reason,
+                                 15000);
+    });
 
     createActions();
     createMenus();

@@ -161,6 +161,11 @@ void RecoveryCopier::finishCopy()
     it->changed = false;
     it->lastCopy = job->startedAt;
     emit copied(job->document);
+    // The writer's thread tells how the copies before this one went.
+    const QString failure = writer_.lastError();
+    if (!failure.isEmpty() && failure != failureSaid_)
+        emit copyFailed(failure);
+    failureSaid_ = failure;
 }
 
 void RecoveryCopier::check()

@@ -73,8 +73,10 @@ public:
     void discard(const RecoveryStore::Entry &entry) { writer_.remove(entry); }
 
 signals:
-    // A copy of the document was taken (it is then being written).
+    // A copy of the document was made (it is then being written).
     void copied(DocumentWindow *document);
+    // Copies cannot be written: the system's reason, said once for each new reason.
+    void copyFailed(const QString &reason);
 
 private:
     struct Watched {
@@ -107,6 +109,7 @@ private:
     std::optional<qint64> lastChange_;
     std::unique_ptr<Job> job_;
     QTimer slicer_;
+    QString failureSaid_;
 };
 
 // The dialog of the first start after a crash: the documents whose copy can be brought back,

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -372,4 +373,26 @@ TEST_F(Recovery, CopyThatCannotBeReadIsSaidAndKept)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(RecoveryStore::orphans(main->recovery()->sessionId()).size(), 1);
+}
+
+// Copies that cannot be written are said in the status bar, once for a reason, without stopping
+// the user.
+TEST_F(Recovery, CopiesThatCannotBeWrittenAreSaidOnceInTheStatusBar)
+{
+    QFile blocker(file("fichier"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    RecoveryStore::setFolder(file("fichier/recuperation"));   // a folder under a file
+    frmDocument *scenario = main->NouveauScenario();
+    QStringList said;
+    QObject::connect(main->recovery(), &RecoveryCopier::copyFailed, [&](const QString &r) { said << r; });
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClicks(scenario->rtfText, QStringLiteral("x"));
+        main->recovery()->copyNow(scenario);
+        main->recovery()->waitForWrites();
+    }
+    EXPECT_EQ(said.size(), 1);
+    EXPECT_TRUE(main->statusBar()->currentMessage().startsWith(
+        QStringLiteral("La copie de secours des documents n'a pas pu être écrite : ")));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
