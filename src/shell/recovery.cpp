@@ -29,7 +29,6 @@ RecoveryCopier::RecoveryCopier(QObject *parent)
     connect(&slicer_, &QTimer::timeout, this, &RecoveryCopier::runSlice);
 }
 
-
 RecoveryCopier::~RecoveryCopier()
 {
     // The copies given are written or removed before the writer's thread ends (~Writer).
