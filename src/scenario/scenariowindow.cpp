@@ -20,12 +20,14 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -202,7 +204,10 @@ frmDocument::frmDocument(QWidget *parent) : DocumentWindow(parent)
     rtfText->setObjectName(QStringLiteral("rtfText"));
     rtfText->setLineWrapMode(QTextEdit::FixedPixelWidth);
     rtfText->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(rtfText, &QTextEdit::textChanged, this, [this] { ScenChange = true; });
+    connect(rtfText, &QTextEdit::textChanged, this, [this] {
+        ScenChange = true;
+        emit contentsChanged();
+    });
     // The window's focus is the text box's: typing goes into it as soon as the window opens.
     setFocusProxy(rtfText);
     resize(Twips::size(3744, 2496));
@@ -323,6 +328,55 @@ bool frmDocument::ouvrir(const QString &path)
     ScenChange = false;   // read, not changed
     tellWhatIsLost(path, outcome.lost);
     return true;
+}
+
+namespace {
+
+// Gives up, with no bytes, when the box was given another document meanwhile (a file opened).
+class ScenarioCopy final : public DocumentWindow::RecoveryCopy {
+public:
+    explicit ScenarioCopy(const QTextEdit *box) : box_(box), document_(box->document()), writer_(*box->document()) {}
+    bool step(qint64 budgetNs) override
+    {
+        if (!box_ || !document_ || box_->document() != document_) {
+            gone_ = true;
+            return true;
+        }
+        return writer_.step(budgetNs);
+    }
+    QByteArray take() override { return gone_ ? QByteArray() : writer_.take(); }
+
+private:
+    QPointer<const QTextEdit> box_;
+    QPointer<QTextDocument> document_;
+    Rtf::StepWriter writer_;
+    bool gone_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DocumentWindow::RecoveryCopy> frmDocument::startRecoveryCopy() const
+{
+    return std::make_unique<ScenarioCopy>(rtfText);
+}
+
+QString frmDocument::restoreRecovery(const QString &copyPath, const QString &filePath)
+{
+    auto *read = new QTextDocument(rtfText);
+    read->setDefaultFont(rtfText->document()->defaultFont());
+    const ScenarioFile::LoadOutcome outcome = ScenarioFile::load(copyPath, *read);
+    if (!outcome.ok) {
+        delete read;
+        return outcome.error.isEmpty() ? QStringLiteral("la copie n'est pas un texte RTF lisible") : outcome.error;
+    }
+    rtfText->setDocument(read);
+    if (!filePath.isEmpty()) {
+        setWindowTitle(filePath);
+        filePath_ = filePath;
+        proposedFile_.clear();
+    }
+    ScenChange = true;
+    return {};
 }
 
 void frmDocument::tellWhatIsLost(const QString &path, const QStringList &lost)

@@ -78,6 +78,10 @@ public:
     // Where Save As proposes to write; empty for no proposal.
     QString fichierPropose() const { return proposedFile_; }
 
+    // The copy is the text as RTF, written a few paragraphs at a time.
+    std::unique_ptr<RecoveryCopy> startRecoveryCopy() const override;
+    QString restoreRecovery(const QString &copyPath, const QString &filePath) override;
+
     // The formatting bar: the font and size chosen from the lists, and the three toggles
     // ("gras", "italic", "souligne"). Without a selection they set the format of the text typed
     // next; a toggle on a selection of mixed formatting changes nothing.

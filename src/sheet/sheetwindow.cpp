@@ -9,6 +9,7 @@
 #include "platform/ui/singleline.h"
 #include "shell/pictures.h"
 #include "sheet/picturefit.h"
+#include "sheet/sheetcopy.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -806,4 +807,44 @@ bool fdpForm1::EcrireFiche(const QString &path)
                       QStringLiteral("Erreur lors de l'enregistrement"), Dialogs::Icon::Critical,
                       Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
     return false;
+}
+
+namespace {
+
+// 165 short values: made at once.
+class SheetRecoveryCopy final : public DocumentWindow::RecoveryCopy {
+public:
+    explicit SheetRecoveryCopy(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    bool step(qint64) override { return true; }
+    QByteArray take() override { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
+}  // namespace
+
+std::unique_ptr<DocumentWindow::RecoveryCopy> fdpForm1::startRecoveryCopy() const
+{
+    return std::make_unique<SheetRecoveryCopy>(SheetCopy::bytes(record()));
+}
+
+QString fdpForm1::restoreRecovery(const QString &copyPath, const QString &filePath)
+{
+    const TextFile::BytesResult read = TextFile::readAll(copyPath, FdpFile::MaxBytes);
+    if (!read.ok())
+        return read.error;
+    const std::optional<FicheDePerso::Record> copy = SheetCopy::parse(read.bytes);
+    if (!copy)
+        return QStringLiteral("la copie ne contient pas les 165 valeurs d'une fiche");
+    if (!filePath.isEmpty()) {
+        setWindowTitle(QFileInfo(filePath).fileName());
+        setFilePath(filePath);
+    }
+    setUpdatesEnabled(false);
+    setRecord(*copy);
+    setUpdatesEnabled(true);
+    ChargerImageFiche();
+    FicheChange = true;
+    return {};
 }

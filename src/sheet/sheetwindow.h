@@ -61,6 +61,10 @@ public:
     void imprimerSur(QPrinter &printer) override;
     QString exporterPdf(const QString &path) override;
     QString cheminFichier() const override { return isUntitled() ? QString() : filePath(); }
+    // The copy holds the 165 values as UTF-8 text, so that no character is lost to the code
+    // page of the .fdp file.
+    std::unique_ptr<RecoveryCopy> startRecoveryCopy() const override;
+    QString restoreRecovery(const QString &copyPath, const QString &filePath) override;
     // Where Save As proposes to write, folder and name (a sheet that was not read whole opens
     // untitled, and its Save As starts from the file it came from); empty for none.
     void setSuggestedFile(const QString &path);
@@ -108,7 +112,11 @@ private:
     void fillFonts(const QStringList &fontNames);
 
     QLineEdit *box(int number) const { return boxes_.at(number - 1); }
-    void markChanged() { FicheChange = true; }
+    void markChanged()
+    {
+        FicheChange = true;
+        emit contentsChanged();
+    }
     // Says that what was pasted into value `number` did not fit its box.
     void tellPasteCut(int number, int limit, qsizetype left);
     void setPicturePath(const QString &path);

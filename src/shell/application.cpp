@@ -2,6 +2,7 @@
 
 #include "shell/mainwindow.h"
 #include "shell/module1.h"
+#include "shell/recovery.h"
 
 #include <QApplication>
 #include <QHash>
@@ -73,6 +74,8 @@ frmMain *start(QApplication &app)
     frmMain *main = Module1::Demarrer();
     if (!main)
         return nullptr;   // another copy runs: it was said, and the files given are left to the user
+    // Documents left changed by a crash are offered first.
+    Recovery::offerAtStart(main);
     // Files given on the command line (the desktop's "Open with"): sheets and scenarios.
     main->ouvrirFichiers(app.arguments().mid(1));
     return main;

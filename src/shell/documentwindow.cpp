@@ -21,13 +21,16 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
 {
     if (!isModified()) {
         event->accept();
+        emit closed();
         return;
     }
     const AnswerFlags answer = askClosingQuestion(this);
-    if (answer.cancel || (answer.yes && !EnregistrerDocument()))
+    if (answer.cancel || (answer.yes && !EnregistrerDocument())) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    event->accept();
+    emit closed();
 }
 
 bool DocumentWindow::maybeSave()

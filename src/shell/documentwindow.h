@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QWidget>
+
+#include <memory>
 
 class QPrinter;
 
@@ -56,6 +59,28 @@ public:
     virtual void Couper() {}
     virtual void Copier() {}
     virtual void Coller() {}
+
+    // The copy kept against a crash, made in steps between the events of this thread; a copy
+    // whose document changes before it is made is thrown away.
+    class RecoveryCopy {
+    public:
+        virtual ~RecoveryCopy() = default;
+        // Goes on for about budgetNs; true once the copy is made.
+        virtual bool step(qint64 budgetNs) = 0;
+        // The copy's bytes, once made; empty when the document went away meanwhile.
+        virtual QByteArray take() = 0;
+    };
+    virtual std::unique_ptr<RecoveryCopy> startRecoveryCopy() const = 0;
+    // Replaces the content by such a copy read from `copyPath`, ties the window to the
+    // document's own file (`filePath`; empty: the document had none and stays untitled) and
+    // marks it changed. An empty string, or why the copy could not be read (French).
+    virtual QString restoreRecovery(const QString &copyPath, const QString &filePath) = 0;
+
+signals:
+    // The document's content changed: typing, a paste, a file read into it.
+    void contentsChanged();
+    // The window accepted to close (its changes saved or given up).
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

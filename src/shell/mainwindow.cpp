@@ -6,6 +6,7 @@
 #include "shell/aboutwindow.h"
 #include "shell/optionswindow.h"
 #include "shell/propertieswindow.h"
+#include "shell/recovery.h"
 #include "shell/pictures.h"
 #include "shell/statusclock.h"
 #include "shell/windowarrangement.h"
@@ -222,6 +223,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::documentActivated);
+    recovery_ = new RecoveryCopier(this);
+    connect(recovery_, &RecoveryCopier::copyFailed, this, [this](const QString &reason) {
+        statusBar()->showMessage(QStringLiteral("La copie de secours des documents n'a pas pu être écrite : ") + reason,
+                                 15000);
+    });
 
     createActions();
     createMenus();
@@ -487,6 +493,8 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Every document closed cleanly: no copy of this run is left to offer at the next start.
+    recovery_->finish();
     writeSettings();
     instance_.release();
     event->accept();
@@ -523,6 +531,7 @@ void frmMain::addDocument(DocumentWindow *document, const QString &caption, cons
     window->move(std::max(0, window->x()), std::max(0, window->y()));
     mdiArea_->setActiveSubWindow(window);
     document->setFocus();
+    recovery_->watch(document);
 }
 
 fdpForm1 *frmMain::NouvelleFiche()
@@ -730,15 +739,19 @@ DocumentWindow *frmMain::documentFor(std::initializer_list<DocumentWindow::Kind>
 void frmMain::Enregistrer()
 {
     if (DocumentWindow *document = documentFor({DocumentWindow::Scenario, DocumentWindow::Sheet}))
-        if (document->Enregistrer())
+        if (document->Enregistrer()) {
+            recovery_->saved(document);
             noterFichierRecent(document->cheminFichier());
+        }
 }
 
 void frmMain::EnregistrerSous()
 {
     if (DocumentWindow *document = documentFor({DocumentWindow::Scenario, DocumentWindow::Sheet}))
-        if (document->EnregistrerSous())
+        if (document->EnregistrerSous()) {
+            recovery_->saved(document);
             noterFichierRecent(document->cheminFichier());
+        }
 }
 
 // « Fermer »: the active document closes by its closing rules.

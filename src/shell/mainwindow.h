@@ -11,6 +11,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class RecoveryCopier;
 class fdpForm1;
 class frmDocument;
 
@@ -50,6 +51,8 @@ public:
     // as a scenario. A file that cannot be opened is said and no window is left for it.
     void ouvrirFichiers(const QStringList &paths);
     DocumentWindow *activeDocument() const;
+    // Keeps a copy of every changed document against a crash.
+    RecoveryCopier *recovery() const { return recovery_; }
 
     QMenu *createPopupMenu() override;
 
@@ -123,4 +126,5 @@ private:
     int sheetCounter_ = 0;
     SingleInstance instance_;
     void sayInstanceUnchecked();
+    RecoveryCopier *recovery_ = nullptr;
 };

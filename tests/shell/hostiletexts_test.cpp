@@ -237,3 +237,28 @@ TEST(HostileTexts, WritersRefuseALineBreak)
         EXPECT_EQ(f.readAll(), "avant\r\n");   // nothing was written
     }
 }
+
+// A sheet's box pasted into, copied against a crash and brought back: the box holds again
+// exactly what it held, characters outside Windows-1252 included (the copy is not the .fdp file).
+TEST(HostileTexts, SheetCrashCopy)
+{
+    QTemporaryDir folder;
+    for (const HostileText &h : hostileTexts()) {
+        SCOPED_TRACE(h.name);
+        fdpForm1 sheet{QStringList{QStringLiteral("Arial")}};
+        auto *box = sheet.findChild<QLineEdit *>(QStringLiteral("Text3(9)"));
+        ASSERT_TRUE(box);
+        box->setFocus();
+        QApplication::clipboard()->setText(h.text);
+        box->paste();
+        const std::unique_ptr<DocumentWindow::RecoveryCopy> copy = sheet.startRecoveryCopy();
+        ASSERT_TRUE(copy->step(0));
+        const QString path = folder.filePath(QStringLiteral("copie.fiche"));
+        writeFile(path, copy->take());
+
+        fdpForm1 back{QStringList{QStringLiteral("Arial")}};
+        ASSERT_EQ(back.restoreRecovery(path, {}), QString());
+        EXPECT_EQ(back.record(), sheet.record());
+        EXPECT_TRUE(back.isModified());
+    }
+}

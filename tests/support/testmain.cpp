@@ -5,6 +5,7 @@
 #include "platform/headless.h"
 #include "platform/singleinstance.h"
 #include "platform/random.h"
+#include "platform/recoverystore.h"
 #include "platform/settings.h"
 #include "platform/ui/dialogs.h"
 #include "support/fakedialogs.h"
@@ -26,6 +27,7 @@ class TestEnvironment final : public ::testing::EmptyTestEventListener {
         AppFolder::setPath(dir_->filePath(QStringLiteral("app")));
         SingleInstance::setLockPath(dir_->filePath(QStringLiteral("torvale.lock")));
         Settings::useFile(dir_->filePath(QStringLiteral("settings.ini")));
+        RecoveryStore::setFolder(dir_->filePath(QStringLiteral("recuperation")));
     }
 
     void OnTestEnd(const ::testing::TestInfo &) override
@@ -41,6 +43,7 @@ class TestEnvironment final : public ::testing::EmptyTestEventListener {
         Settings::useFile({});
         AppFolder::setPath({});
         SingleInstance::setLockPath({});
+        RecoveryStore::setFolder({});
         dir_.reset();
     }
 

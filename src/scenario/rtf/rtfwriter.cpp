@@ -4,6 +4,7 @@
 #include "scenario/rtf/rtfobjects.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -206,6 +207,11 @@ public:
 
     QByteArray write(const QTextDocument &document);
 
+    // The same in steps: begin, then step until it says the body is whole, then finish.
+    void begin(const QTextDocument &document);
+    bool step(const QElapsedTimer &clock, qint64 deadlineNs);
+    QByteArray finish();
+
 private:
     void appendFrame(QByteArray &out, const QTextFrame *frame, bool inTable);
     void appendTable(QByteArray &out, const QTextTable *table);
@@ -230,15 +236,46 @@ private:
     QHash<QRgb, int> colorIndices_;
     QHash<int, QByteArray> properties_;   // by the document's format index
     QList<const QTextList *> lists_;      // \ls is the place in this list, from 1
+    QByteArray body_;
+    QTextFrame::iterator next_;           // the root frame's next paragraph, table or frame
 };
 
 QByteArray Writer::write(const QTextDocument &document)
 {
-    document_ = &document;
-    QByteArray body;
-    body.reserve(document.characterCount() * 2 + 64);
-    appendFrame(body, document.rootFrame(), false);
+    begin(document);
+    QElapsedTimer clock;
+    clock.start();
+    step(clock, LLONG_MAX);
+    return finish();
+}
 
+void Writer::begin(const QTextDocument &document)
+{
+    document_ = &document;
+    body_.reserve(document.characterCount() * 2 + 64);
+    next_ = document.rootFrame()->begin();
+}
+
+// What appendFrame does for the root frame, a child at a time, until the deadline.
+bool Writer::step(const QElapsedTimer &clock, qint64 deadlineNs)
+{
+    for (bool first = true; !next_.atEnd(); ++next_, first = false) {
+        if (!first && clock.nsecsElapsed() >= deadlineNs)
+            return false;
+        if (const QTextFrame *child = next_.currentFrame()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(child))
+                appendTable(body_, table);
+            else
+                appendFrame(body_, child, false);
+        } else {
+            appendBlock(body_, next_.currentBlock(), false, "\\par\r\n");
+        }
+    }
+    return true;
+}
+
+QByteArray Writer::finish()
+{
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
     for (qsizetype i = 0; i < fonts_.size(); ++i) {
         appendNumber(out, "{\\f", int(i));
@@ -255,8 +292,9 @@ QByteArray Writer::write(const QTextDocument &document)
     }
     out += "}\r\n";
     appendListTable(out);
-    out += body;
+    out += body_;
     out += "}\r\n";
+    body_.clear();
     return out;
 }
 
@@ -672,6 +710,33 @@ QByteArray write(const QTextDocumentFragment &fragment, const QFont &baseFont)
 QByteArray write(const QTextDocumentFragment &fragment)
 {
     return write(fragment, QFont());
+}
+
+struct StepWriter::State {
+    Writer writer;
+    QElapsedTimer clock;
+    bool done = false;
+};
+
+StepWriter::StepWriter(const QTextDocument &document)
+    : state_(std::make_unique<State>(State{Writer(document.defaultFont()), {}, false}))
+{
+    state_->writer.begin(document);
+    state_->clock.start();
+}
+
+StepWriter::~StepWriter() = default;
+
+bool StepWriter::step(qint64 budgetNs)
+{
+    if (!state_->done)
+        state_->done = state_->writer.step(state_->clock, state_->clock.nsecsElapsed() + budgetNs);
+    return state_->done;
+}
+
+QByteArray StepWriter::take()
+{
+    return state_->done ? state_->writer.finish() : QByteArray();
 }
 
 }  // namespace Rtf

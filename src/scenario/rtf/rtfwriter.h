@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 class QFont;
 class QTextDocument;
 class QTextDocumentFragment;
@@ -19,5 +21,22 @@ QByteArray write(const QTextDocument &document);
 QByteArray write(const QTextDocumentFragment &fragment);
 // The same, with the runs that have no font or size of their own taking those of baseFont.
 QByteArray write(const QTextDocumentFragment &fragment, const QFont &baseFont);
+
+// The same bytes as write(document), made a little at a time, so that a large document is
+// written between the events of the thread it belongs to. The document must not change while
+// the steps go on: a writer whose document changed is thrown away.
+class StepWriter {
+public:
+    explicit StepWriter(const QTextDocument &document);
+    ~StepWriter();
+    // Writes on for about budgetNs (at least one paragraph or table); true once all is written.
+    bool step(qint64 budgetNs);
+    // The RTF, once step() said all is written; empty before.
+    QByteArray take();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace Rtf
