@@ -1,8 +1,8 @@
 // Feeds any bytes to the character sheet reader. Whatever the bytes, it gives at most 165
 // values, none holding a line break, and reading them from a file gives the same. When it
-// reads a whole sheet, writing those values and reading them again gives the same values and
-// the same colour: every byte of Windows-1252 decodes to a character the code page holds, so
-// nothing is lost on the way back.
+// reads a whole sheet of Windows-1252, writing those values and reading them again gives the
+// same values and the same colour: every byte of Windows-1252 decodes to a character the code
+// page holds, so nothing is lost on the way back.
 
 #include "fuzzing.h"
 
@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("bytes in memory read with a file error", read.error);
     if (read.lines.size() > FicheDePerso::Count)
         fail("more values than a sheet holds", shown(read.lines));
-    if (read.complete() != (read.lines.size() == FicheDePerso::Count))
+    if (read.colour.has_value() != (read.lines.size() == FicheDePerso::Count))
         fail("a colour without 165 values, or 165 values without their colour", shown(read.lines));
+    if (read.complete() && read.extraLines)
+        fail("a sheet followed by more text counted as whole", shown(read.lines));
     for (const QString &line : read.lines)
         if (TextFile::holdsLineBreak(line))
             fail("a value holds a line break", line);
@@ -32,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!fromFile.error.isEmpty() || fromFile.lines != read.lines || fromFile.colour != read.colour)
         fail("the file reads otherwise than its bytes", shown(read.lines), shown(fromFile.lines));
 
-    if (!read.complete())
+    // A sheet read as UTF-8 is converted to Windows-1252 when saved, as the user is told: what
+    // the code page cannot hold is asked about then, and is not a loss here.
+    if (!read.complete() || read.utf8)
         return 0;
     FicheDePerso::Record record;
     for (int n = 1; n <= FicheDePerso::Count; ++n)

@@ -95,7 +95,11 @@ TEST(RecoveryStore, OnlyCopiesOfSessionsThatNoLongerRunAreOffered)
 TEST(RecoveryStore, LockLeftByAKilledProcessDoesNotHideItsCopies)
 {
     QProcess gone;
+#ifdef Q_OS_WIN
+    gone.start(QStringLiteral("cmd.exe"), {QStringLiteral("/c"), QStringLiteral("exit")});
+#else
     gone.start(QStringLiteral("true"), {});
+#endif
     ASSERT_TRUE(gone.waitForStarted(10000));
     const qint64 deadPid = gone.processId();
     ASSERT_TRUE(gone.waitForFinished(10000));

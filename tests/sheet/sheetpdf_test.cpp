@@ -502,17 +502,24 @@ TEST(TorvalePdf, NeverWritesOverASheetNorOverAFileThatIsNotAPdf)
         int exitCode;
         const char *saying;
     };
-    const Case cases[] = {
+    QList<Case> cases = {
         {{sheetAsPdf}, 1, "fiche.pdf » est une des fiches à imprimer"},
         {{sheetAsPdf, force}, 1, "fiche.pdf » est une des fiches à imprimer"},
-        {{good, one, link}, 2, "lien.pdf » est une des fiches à imprimer"},
-        {{good, one, link, force}, 2, "lien.pdf » est une des fiches à imprimer"},
         {{good, sheetAsPdf, one, sheetAsPdf, force}, 2, "fiche.pdf » est une des fiches à imprimer"},
-        {{good, QStringLiteral("-o"), dir.filePath(QStringLiteral("sortie")), force}, 1,
-         "Gauvain.pdf » est une des fiches à imprimer"},
         {{good, one, notes}, 2, "notes.pdf » existe et n'est pas un fichier PDF"},
         {{good, one, dir.path()}, 2, "n'est pas un fichier PDF"},
     };
+    // Where QFile::link makes a shortcut (Windows), no file system follows it: a shortcut is a
+    // file of its own, which --force may replace, and the sheet is safe all the same.
+    const bool symlinks = QFileInfo(link).isSymLink();
+    if (symlinks) {
+        cases += {
+            {{good, one, link}, 2, "lien.pdf » est une des fiches à imprimer"},
+            {{good, one, link, force}, 2, "lien.pdf » est une des fiches à imprimer"},
+            {{good, QStringLiteral("-o"), dir.filePath(QStringLiteral("sortie")), force}, 1,
+             "Gauvain.pdf » est une des fiches à imprimer"},
+        };
+    }
     for (const Case &c : cases) {
         const CommandResult run = torvalePdf(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.saying;
@@ -520,7 +527,7 @@ TEST(TorvalePdf, NeverWritesOverASheetNorOverAFileThatIsNotAPdf)
         EXPECT_EQ(readBytes(good), sheetBytes) << c.saying;
         EXPECT_EQ(readBytes(sheetAsPdf), sheetBytes) << c.saying;
         EXPECT_EQ(readBytes(notes), notesBytes) << c.saying;
-        EXPECT_TRUE(QFileInfo(link).isSymLink()) << c.saying;
+        EXPECT_EQ(QFileInfo(link).isSymLink(), symlinks) << c.saying;
     }
 
     // A named pipe where the PDF would go is no PDF either, and is not waited on to find out.
