@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -105,10 +106,23 @@ TEST(RecoveryStore, LockLeftByAKilledProcessDoesNotHideItsCopies)
     ASSERT_TRUE(gone.waitForFinished(10000));
     const QString session = QStringLiteral("%1-1700000000000-1").arg(deadPid);
     ASSERT_TRUE(QDir().mkpath(folder()));
-    // QLockFile's own format: process id, program name, host name.
-    QFile lock(QDir(folder()).filePath(session + QStringLiteral(".lock")));
+    // A lock as QLockFile writes it here (host and machine as it names them, which differ by
+    // system), its process id then replaced by the dead one.
+    const QString lockPath = QDir(folder()).filePath(session + QStringLiteral(".lock"));
+    QByteArray contents;
+    {
+        QLockFile real(lockPath);
+        ASSERT_TRUE(real.tryLock(0));
+        QFile held(lockPath);
+        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+        contents = held.readAll();
+        held.close();
+        real.unlock();
+    }
+    ASSERT_GT(contents.indexOf('\n'), 0);
+    QFile lock(lockPath);
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(deadPid) + "\ntorvale\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.write(QByteArray::number(deadPid) + contents.mid(contents.indexOf('\n')));
     lock.close();
     Entry e;
     e.session = session;
