@@ -45,7 +45,7 @@ public:
         const qsizetype room = std::max<qsizetype>(limit_, before_.size());
         if (settingWhole || input.size() <= room)
             return Acceptable;
-        // What changed: the text between the part both share at the start and at the end.
+        // What changed: the text between the run both texts begin with and the run both end with.
         const QString &old = before_;
         qsizetype start = 0;
         const qsizetype shorter = std::min(old.size(), input.size());
